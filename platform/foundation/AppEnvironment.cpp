@@ -1,0 +1,150 @@
+#include "platform/foundation/AppEnvironment.h"
+
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Log.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+std::string env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string dataHome()
+{
+    std::string xdg = env("XDG_DATA_HOME");
+    if (!xdg.empty())
+        return xdg;
+    std::string home = env("HOME");
+    return (home.empty() ? std::string("/tmp") : home) + "/.local/share";
+}
+
+std::string configHome()
+{
+    std::string xdg = env("XDG_CONFIG_HOME");
+    if (!xdg.empty())
+        return xdg;
+    std::string home = env("HOME");
+    return (home.empty() ? std::string("/tmp") : home) + "/.config";
+}
+
+Value readSettings(const std::string& path)
+{
+    auto text = AtomicFile::read(path);
+    if (!text)
+        return Value::object();
+    Value parsed = Value::parse(*text, nullptr, false);
+    if (!parsed.is_object()) {
+        Log::write("settings file " + path + " is not a JSON object; ignored");
+        return Value::object();
+    }
+    return parsed;
+}
+
+}
+
+AppEnvironment& AppEnvironment::shared()
+{
+    static AppEnvironment environment;
+    return environment;
+}
+
+AppEnvironment::AppEnvironment() { load(); }
+
+std::string AppEnvironment::resourceDirectory() const
+{
+    std::string fromEnv = env("TALLOWICK_RESOURCES");
+    return fromEnv.empty() ? std::string(TALLOWICK_RESOURCE_DIR) : fromEnv;
+}
+
+std::string AppEnvironment::resourcePath(const std::string& name) const { return resourceDirectory() + "/" + name; }
+
+void AppEnvironment::load()
+{
+    m_home = dataHome() + "/tallowick/home";
+    m_keychain = dataHome() + "/tallowick/keychain";
+    m_serverBaseURL.clear();
+    m_bundle = {};
+    m_device = {};
+    m_advertisingIdentifier.clear();
+    m_trackingEnabled = true;
+    m_services = Value::object();
+    m_all = Value::object();
+
+    apply(readSettings(resourcePath("settings.json")));
+    std::string userFile = env("TALLOWICK_SETTINGS");
+    apply(readSettings(userFile.empty() ? configHome() + "/tallowick/settings.json" : userFile));
+
+    if (auto v = env("TALLOWICK_HOME"); !v.empty())
+        m_home = v;
+    if (auto v = env("TALLOWICK_SERVER_URL"); !v.empty())
+        m_serverBaseURL = v;
+    if (auto v = env("TALLOWICK_KEYCHAIN_DIR"); !v.empty())
+        m_keychain = v;
+}
+
+void AppEnvironment::apply(const Value& s)
+{
+    auto text = [](const Value& object, const char* key, std::string& out) {
+        if (object.is_object() && object.contains(key) && object[key].is_string())
+            out = object[key].get<std::string>();
+    };
+    auto number = [](const Value& object, const char* key, double& out) {
+        if (object.is_object() && object.contains(key) && object[key].is_number())
+            out = object[key].get<double>();
+    };
+    m_all.update(s);
+    text(s, "homeDirectory", m_home);
+    text(s, "keychainDirectory", m_keychain);
+    text(s, "serverBaseURL", m_serverBaseURL);
+    if (s.contains("bundle")) {
+        const auto& b = s["bundle"];
+        text(b, "shortVersion", m_bundle.shortVersion);
+        text(b, "buildVersion", m_bundle.buildVersion);
+        text(b, "executableName", m_bundle.executableName);
+        text(b, "identifier", m_bundle.identifier);
+        text(b, "displayName", m_bundle.displayName);
+    }
+    if (s.contains("device")) {
+        const auto& d = s["device"];
+        text(d, "model", m_device.model);
+        text(d, "systemVersion", m_device.systemVersion);
+        number(d, "scale", m_device.scale);
+        number(d, "screenWidth", m_device.screenWidth);
+        number(d, "screenHeight", m_device.screenHeight);
+        if (d.is_object() && d.contains("preferredLanguages") && d["preferredLanguages"].is_array()) {
+            m_device.preferredLanguages.clear();
+            for (const auto& l : d["preferredLanguages"])
+                if (l.is_string())
+                    m_device.preferredLanguages.push_back(l.get<std::string>());
+        }
+        text(d, "advertisingIdentifier", m_advertisingIdentifier);
+        if (d.is_object() && d.contains("advertisingTrackingEnabled") && d["advertisingTrackingEnabled"].is_boolean())
+            m_trackingEnabled = d["advertisingTrackingEnabled"].get<bool>();
+    }
+    if (s.contains("services") && s["services"].is_object())
+        for (auto it = s["services"].begin(); it != s["services"].end(); ++it)
+            if (it.value().is_string())
+                m_services[it.key()] = it.value();
+}
+
+std::string AppEnvironment::serviceKey(const std::string& name) const
+{
+    auto it = m_services.find(name);
+    return it != m_services.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+OptionalValue AppEnvironment::setting(const std::string& key) const
+{
+    auto it = m_all.find(key);
+    if (it == m_all.end())
+        return std::nullopt;
+    return *it;
+}
+
+}

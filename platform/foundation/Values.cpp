@@ -1,0 +1,270 @@
+#include "platform/foundation/Values.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <limits>
+
+namespace platform::Values {
+
+namespace {
+
+// Reads a text the way the platform's text type does for its numeric readings.
+double parseLeadingDouble(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' || text[i] == '\f' || text[i] == '\v'))
+        ++i;
+    size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+                ++j;
+            i = j;
+        }
+    }
+    std::string number = text.substr(start, i - start);
+    return std::strtod(number.c_str(), nullptr);
+}
+
+std::int64_t parseLeadingInteger(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t value = 0;
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        int digit = text[i] - '0';
+        if (value > (max - digit) / 10)
+            return negative ? std::numeric_limits<std::int64_t>::min() : max;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+}
+
+std::int64_t saturatingInt64(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775807.0)
+        return std::numeric_limits<std::int64_t>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
+}
+
+std::int32_t saturatingInt32(std::int64_t v)
+{
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t saturatingInt32(double d) { return saturatingInt32(saturatingInt64(d)); }
+
+std::int64_t integerValue(const Value& v)
+{
+    switch (v.type()) {
+    case Value::value_t::number_integer:
+        return v.get<std::int64_t>();
+    case Value::value_t::number_unsigned: {
+        auto u = v.get<std::uint64_t>();
+        return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(u);
+    }
+    case Value::value_t::number_float:
+        return saturatingInt64(v.get<double>());
+    case Value::value_t::boolean:
+        return v.get<bool>() ? 1 : 0;
+    case Value::value_t::string:
+        return parseLeadingInteger(v.get_ref<const std::string&>());
+    default:
+        return 0;
+    }
+}
+
+std::int32_t intValue(const Value& v)
+{
+    if (v.is_string())
+        return saturatingInt32(parseLeadingInteger(v.get_ref<const std::string&>()));
+    return saturatingInt32(integerValue(v));
+}
+
+double doubleValue(const Value& v)
+{
+    switch (v.type()) {
+    case Value::value_t::number_integer:
+    case Value::value_t::number_unsigned:
+    case Value::value_t::number_float:
+        return v.get<double>();
+    case Value::value_t::boolean:
+        return v.get<bool>() ? 1.0 : 0.0;
+    case Value::value_t::string:
+        return parseLeadingDouble(v.get_ref<const std::string&>());
+    default:
+        return 0;
+    }
+}
+
+float floatValue(const Value& v) { return static_cast<float>(doubleValue(v)); }
+
+bool boolValue(const Value& v)
+{
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_string()) {
+        // The platform's text reading: "Y", "y", "T", "t" or a non-zero number.
+        const auto& s = v.get_ref<const std::string&>();
+        size_t i = 0;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+            ++i;
+        if (i < s.size() && (s[i] == 'Y' || s[i] == 'y' || s[i] == 'T' || s[i] == 't'))
+            return true;
+        return parseLeadingInteger(s) != 0;
+    }
+    return doubleValue(v) != 0;
+}
+
+std::int64_t integerValue(const OptionalValue& v) { return v ? integerValue(*v) : 0; }
+std::int32_t intValue(const OptionalValue& v) { return v ? intValue(*v) : 0; }
+double doubleValue(const OptionalValue& v) { return v ? doubleValue(*v) : 0; }
+float floatValue(const OptionalValue& v) { return v ? floatValue(*v) : 0; }
+bool boolValue(const OptionalValue& v) { return v ? boolValue(*v) : false; }
+
+std::string format(const char* fmt, double d)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, fmt, d);
+    return buffer;
+}
+
+namespace {
+
+std::string numberDescription(double d)
+{
+    if (std::isnan(d))
+        return "nan";
+    if (std::isinf(d))
+        return d > 0 ? "inf" : "-inf";
+    // The shortest text that reads back as the same number, as the platform prints it.
+    for (int precision = 1; precision <= 17; ++precision) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, d);
+        if (std::strtod(buffer, nullptr) == d) {
+            std::string text = buffer;
+            if (text.find('e') != std::string::npos && std::fabs(d) < 1e16 && d == std::floor(d)) {
+                std::snprintf(buffer, sizeof buffer, "%.0f", d);
+                text = buffer;
+            }
+            return text;
+        }
+    }
+    return format("%.17g", d);
+}
+
+void describe(const Value& v, std::string& out, int indent)
+{
+    auto pad = [&](int n) { out.append(static_cast<size_t>(n) * 4, ' '); };
+    switch (v.type()) {
+    case Value::value_t::null:
+        out += "<null>";
+        break;
+    case Value::value_t::string:
+        out += v.get_ref<const std::string&>();
+        break;
+    case Value::value_t::boolean:
+        out += v.get<bool>() ? "1" : "0";
+        break;
+    case Value::value_t::number_integer:
+        out += std::to_string(v.get<std::int64_t>());
+        break;
+    case Value::value_t::number_unsigned:
+        out += std::to_string(v.get<std::uint64_t>());
+        break;
+    case Value::value_t::number_float:
+        out += numberDescription(v.get<double>());
+        break;
+    case Value::value_t::array: {
+        out += "(\n";
+        bool first = true;
+        for (const auto& element : v) {
+            if (!first)
+                out += ",\n";
+            first = false;
+            pad(indent + 1);
+            describe(element, out, indent + 1);
+        }
+        out += "\n";
+        pad(indent);
+        out += ")";
+        break;
+    }
+    case Value::value_t::object: {
+        out += "{\n";
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            pad(indent + 1);
+            out += it.key();
+            out += " = ";
+            describe(it.value(), out, indent + 1);
+            out += ";\n";
+        }
+        pad(indent);
+        out += "}";
+        break;
+    }
+    default:
+        out += "(null)";
+        break;
+    }
+}
+
+}
+
+std::string description(const Value& v)
+{
+    std::string out;
+    describe(v, out, 0);
+    return out;
+}
+
+std::string description(const OptionalValue& v) { return v ? description(*v) : std::string("(null)"); }
+
+std::optional<std::string> stringValue(const OptionalValue& v)
+{
+    if (v && v->is_string())
+        return v->get<std::string>();
+    return std::nullopt;
+}
+
+bool isString(const OptionalValue& v) { return v && v->is_string(); }
+
+}
