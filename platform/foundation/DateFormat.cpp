@@ -16,7 +16,7 @@ std::string DateFormat::format(Date date, const std::string& pattern)
     std::tm tm {};
     localtime_r(&t, &tm);
     std::string out;
-    char buffer[8];
+    char buffer[16];
     for (std::size_t i = 0; i < pattern.size();) {
         auto run = [&](const char* token) { return pattern.compare(i, std::char_traits<char>::length(token), token) == 0; };
         if (run("yyyy")) {
