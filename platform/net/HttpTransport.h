@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What came back for one transfer, before any judging of it.
+struct HttpTransfer {
+    enum class Outcome { Completed, TimedOut, InvalidURL, TooLarge, Failed };
+
+    // Filled by the caller.
+    std::string url;
+    std::string body;
+    std::vector<std::string> headers; // "Name: value"
+    std::chrono::milliseconds timeout { 60'000 };
+    std::size_t maxReplyBytes { 0 }; // 0: no limit
+
+    // Filled by the transport.
+    Outcome outcome { Outcome::Failed };
+    long status { 0 };
+    std::string contentType;
+    std::string reply;
+    std::string errorText;
+};
+
+// The process's one connection to the network: a thread that drives every transfer
+// through one curl multi handle, so any number run at once on a single thread and share
+// connections. Cookies that servers set are kept in a shared jar for the life of the
+// process and sent back, as the platform's URL loading does.
+class HttpTransport {
+public:
+    static HttpTransport& shared();
+
+    // Runs the transfer; `finished` is called once, on the transport thread.
+    void start(std::unique_ptr<HttpTransfer> transfer, std::function<void(std::unique_ptr<HttpTransfer>)> finished);
+
+private:
+    HttpTransport();
+    struct State;
+    void loop();
+    State* m_state;
+};
+
+}

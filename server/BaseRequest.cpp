@@ -1,0 +1,37 @@
+#include "server/BaseRequest.h"
+
+#include "platform/foundation/AppEnvironment.h"
+#include "platform/foundation/Log.h"
+#include "platform/net/HttpClient.h"
+#include "server/KeychainIDFA.h"
+#include "server/StringUUID.h"
+
+using namespace platform;
+
+void BaseRequest::requestWithString(const std::string& action, const OptionalValue& dictionry, CompleteBlock completeBlock)
+{
+    // Without any identifier the request still goes out, with an empty one.
+    std::string uuid = KeychainIDFA::IDFA().value_or("");
+    std::string time = StringUUID::time();
+    std::string version = StringUUID::version();
+    std::string digest = StringUUID::stringToMD5(uuid + version + time);
+
+    Value fields = dictionry && dictionry->is_object() ? *dictionry : Value::object();
+    fields["uuid"] = uuid;
+    fields["v"] = version;
+    fields["t"] = time;
+    fields["c"] = "apple";
+    fields["h"] = digest;
+
+    std::string url = AppEnvironment::shared().serverBaseURL() + action + ".kvel";
+
+    HttpClient::Options options;
+    options.timeout = seconds(15);
+    options.acceptableContentTypes.push_back("text/html");
+    HttpClient(options).postForm(url, fields, [completeBlock = std::move(completeBlock)](HttpResult result) {
+        if (!result.ok())
+            Log::write("fail request");
+        if (completeBlock)
+            completeBlock(std::move(result.value));
+    });
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/foundation/KeyedArchive.h"
+
+#include <memory>
+#include <string>
+
+// The archived account summary, one file under the home directory that is always
+// rewritten whole.
+class FileManager {
+public:
+    // Writes the record's keyed archive atomically; a failed write keeps the old file.
+    static void saveObjectWith(const platform::Archivable& object);
+    // The archived record, or nothing when the file is missing or cannot be decoded.
+    static std::shared_ptr<platform::Archivable> getObject();
+    // <home>/Documents/JsonModel/Login; makes the folder when it is missing.
+    static std::string getFilePath();
+};
