@@ -1,0 +1,195 @@
+#include "platform/ui/HtmlDocument.h"
+
+#include <gumbo.h>
+
+namespace platform {
+
+namespace {
+
+bool isHtmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+std::string collapseWhitespace(const std::string& text)
+{
+    std::string out;
+    bool pendingSpace = false;
+    for (char c : text) {
+        if (isHtmlSpace(c)) {
+            pendingSpace = !out.empty();
+            continue;
+        }
+        if (pendingSpace)
+            out += ' ';
+        pendingSpace = false;
+        out += c;
+    }
+    return out;
+}
+
+std::string tagName(const GumboElement& element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return gumbo_normalized_tagname(element.tag);
+    GumboStringPiece piece = element.original_tag;
+    gumbo_tag_from_original_text(&piece);
+    std::string name(piece.data ? piece.data : "", piece.length);
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+}
+
+// Copies the gumbo tree into ours, depth first, without recursion so that a deeply
+// nested page cannot exhaust the stack.
+void copyTree(const GumboNode* root, std::vector<HtmlDocument::Node>& nodes)
+{
+    struct Pending {
+        const GumboNode* node;
+        std::size_t parent;
+    };
+    std::vector<Pending> stack;
+    const GumboVector& top = root->v.document.children;
+    for (unsigned i = top.length; i > 0; --i)
+        stack.push_back({ static_cast<const GumboNode*>(top.data[i - 1]), 0 });
+    while (!stack.empty()) {
+        Pending item = stack.back();
+        stack.pop_back();
+        const GumboNode* node = item.node;
+        HtmlDocument::Node copy;
+        const GumboVector* children = nullptr;
+        switch (node->type) {
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            copy.isElement = true;
+            copy.tag = tagName(node->v.element);
+            const GumboVector& attributes = node->v.element.attributes;
+            for (unsigned i = 0; i < attributes.length; ++i) {
+                auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
+                copy.attributes.emplace_back(attribute->name, attribute->value);
+            }
+            children = &node->v.element.children;
+            break;
+        }
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_WHITESPACE:
+            copy.text = node->v.text.text;
+            break;
+        default:
+            continue; // comments and the doctype carry nothing a script reads
+        }
+        std::size_t index = nodes.size();
+        nodes.push_back(std::move(copy));
+        nodes[item.parent].children.push_back(index);
+        if (children) {
+            for (unsigned i = children->length; i > 0; --i)
+                stack.push_back({ static_cast<const GumboNode*>(children->data[i - 1]), index });
+        }
+    }
+}
+
+}
+
+HtmlDocument::HtmlDocument()
+{
+    m_nodes.push_back(Node {});
+}
+
+HtmlDocument HtmlDocument::parse(const std::string& html)
+{
+    HtmlDocument document;
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    if (!output)
+        return document;
+    copyTree(output->document, document.m_nodes);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return document;
+}
+
+std::optional<std::size_t> HtmlDocument::firstElement(const std::string& tag) const
+{
+    for (std::size_t i = 1; i < m_nodes.size(); ++i) {
+        if (m_nodes[i].isElement && m_nodes[i].tag == tag)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::string HtmlDocument::title() const
+{
+    auto title = firstElement("title");
+    return title ? collapseWhitespace(textContent(*title)) : std::string();
+}
+
+std::optional<std::size_t> HtmlDocument::elementById(const std::string& id) const
+{
+    for (std::size_t i = 1; i < m_nodes.size(); ++i) {
+        if (m_nodes[i].isElement && attribute(i, "id") == id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::size_t> HtmlDocument::elementsByName(const std::string& name) const
+{
+    std::vector<std::size_t> found;
+    for (std::size_t i = 1; i < m_nodes.size(); ++i) {
+        if (m_nodes[i].isElement && attribute(i, "name") == name)
+            found.push_back(i);
+    }
+    return found;
+}
+
+std::optional<std::string> HtmlDocument::attribute(std::size_t element, const std::string& name) const
+{
+    if (element >= m_nodes.size())
+        return std::nullopt;
+    for (const auto& [key, value] : m_nodes[element].attributes) {
+        if (key == name)
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::string HtmlDocument::textContent(std::size_t node) const
+{
+    std::string text;
+    std::vector<std::size_t> stack { node };
+    while (!stack.empty()) {
+        std::size_t index = stack.back();
+        stack.pop_back();
+        if (index >= m_nodes.size())
+            continue;
+        const Node& current = m_nodes[index];
+        if (!current.isElement && index != 0)
+            text += current.text;
+        for (auto it = current.children.rbegin(); it != current.children.rend(); ++it)
+            stack.push_back(*it);
+    }
+    return text;
+}
+
+std::string HtmlDocument::bodyText() const
+{
+    auto body = firstElement("body");
+    if (!body)
+        return {};
+    std::string text;
+    std::vector<std::size_t> stack { *body };
+    while (!stack.empty()) {
+        const Node& current = m_nodes[stack.back()];
+        stack.pop_back();
+        if (current.isElement && (current.tag == "script" || current.tag == "style" || current.tag == "template"))
+            continue;
+        if (!current.isElement)
+            text += current.text + " ";
+        for (auto it = current.children.rbegin(); it != current.children.rend(); ++it)
+            stack.push_back(*it);
+    }
+    return collapseWhitespace(text);
+}
+
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// A page parsed with a real HTML parser (gumbo) and kept as a small read-only tree:
+// what the web view needs to answer its scripts and to show the page's text. The
+// parser's own output is released as soon as the tree is copied out.
+class HtmlDocument {
+public:
+    struct Node {
+        bool isElement { false };
+        std::string tag;   // lower case; empty for text
+        std::string text;  // text nodes only
+        std::vector<std::pair<std::string, std::string>> attributes;
+        std::vector<std::size_t> children;
+    };
+
+    HtmlDocument(); // an empty page (about:blank)
+    static HtmlDocument parse(const std::string& html);
+
+    // The title as a browser reports it: white space stripped at both ends and runs of
+    // it collapsed to one space.
+    std::string title() const;
+    // The first element with this id, in document order.
+    std::optional<std::size_t> elementById(const std::string& id) const;
+    // Every element whose name attribute is this, in document order.
+    std::vector<std::size_t> elementsByName(const std::string& name) const;
+    std::optional<std::string> attribute(std::size_t element, const std::string& name) const;
+    // The text of the node and everything below it, as it stands in the source.
+    std::string textContent(std::size_t node) const;
+    // The body's visible text (scripts and styles left out), with runs of white space
+    // collapsed: what a reader of the page sees.
+    std::string bodyText() const;
+
+    const std::vector<Node>& nodes() const { return m_nodes; }
+
+private:
+    std::optional<std::size_t> firstElement(const std::string& tag) const;
+    std::vector<Node> m_nodes; // m_nodes[0] is the document
+};
+
+}

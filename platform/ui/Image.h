@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
+
+// A picture: a bundle image by name (resources/images/) or one made from loaded bytes.
+// Only the header is read here (the size); the renderer decodes the pixels.
+class Image {
+public:
+    // The bundle image of that name: the name as given, else with ".png", "@2x.png",
+    // ".jpg" added; @2x files count half their pixels in points. nullptr when there is
+    // no such file.
+    static std::shared_ptr<const Image> named(const std::string& name);
+    // An image from PNG, JPEG or GIF bytes; nullptr when the bytes are none of these.
+    static std::shared_ptr<const Image> fromData(std::vector<unsigned char> bytes, double scale = 1);
+    // Forgets the images read by name (tests that make resources on the fly).
+    static void clearCache();
+
+    // The bundle name, or empty for loaded bytes.
+    const std::string& name() const { return m_name; }
+    // The file the image came from (bundle images).
+    const std::string& path() const { return m_path; }
+    const std::vector<unsigned char>& data() const { return m_data; }
+    int pixelWidth() const { return m_pixelWidth; }
+    int pixelHeight() const { return m_pixelHeight; }
+    double scale() const { return m_scale; }
+    // In points.
+    Size size() const { return { m_pixelWidth / m_scale, m_pixelHeight / m_scale }; }
+    ImageRenderingMode renderingMode() const { return m_renderingMode; }
+    std::shared_ptr<const Image> withRenderingMode(ImageRenderingMode) const;
+
+    // Pixel size from a PNG, JPEG or GIF header; false when not one of these.
+    static bool readPixelSize(const std::vector<unsigned char>& bytes, int& width, int& height);
+
+    Image() = default;
+
+private:
+    std::string m_name;
+    std::string m_path;
+    std::vector<unsigned char> m_data; // loaded images; bundle images stay on disk
+    int m_pixelWidth { 0 };
+    int m_pixelHeight { 0 };
+    double m_scale { 1 };
+    ImageRenderingMode m_renderingMode { ImageRenderingMode::Automatic };
+};
+
+using ImagePtr = std::shared_ptr<const Image>;
+
+}

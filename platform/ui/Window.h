@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+class ViewController;
+
+// The root of a view tree on screen. The window owns its root view controller; a new
+// root replaces the old one without animation, and the old tree is let go once the
+// current event has been handled (so a button in the old tree may swap the root from
+// its own action). Touches enter the app here.
+class Window : public View {
+public:
+    Window();
+    explicit Window(const Rect& frame);
+    ~Window() override;
+
+    const std::shared_ptr<ViewController>& rootViewController() const { return m_rootViewController; }
+    void setRootViewController(std::shared_ptr<ViewController>);
+
+    // Makes this the application's key window and shows it; the root controller
+    // appears now if it has not yet.
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+    bool isVisible() const { return m_visible; }
+
+    Responder* firstResponder() const { return m_firstResponder; }
+
+    // --- Touch entry (the host and the test driver) ---
+    // One finger: down, moves, up. A touch goes to the view hit at its start, and to
+    // the gesture recognisers of that view and its superviews.
+    void touchDown(Point windowPoint);
+    void touchMove(Point windowPoint);
+    void touchUp(Point windowPoint);
+    void touchCancel();
+    bool isTouching() const { return m_touchView != nullptr; }
+
+    Responder* nextResponder() const override;
+    void layoutSubviews() override;
+    std::string debugDescription() const override;
+
+private:
+    friend class Responder;
+    friend class View;
+    void setFirstResponderInternal(Responder*);
+    void responderWillBeDestroyed(Responder*);
+    void deliver(TouchPhase, Point);
+
+    std::shared_ptr<ViewController> m_rootViewController;
+    bool m_visible { false };
+    bool m_rootAppeared { false };
+    Responder* m_firstResponder { nullptr };
+    // The touch in progress.
+    std::shared_ptr<View> m_touchView;
+    std::vector<std::shared_ptr<class GestureRecognizer>> m_touchRecognizers;
+    bool m_touchTakenByRecognizer { false };
+    Touch m_touch;
+};
+
+}
