@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/services/ServiceCallLog.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Stand-in for the offer-wall client of wall 5: started once with the network's key and
+// the user id, then asked to show its wall over a screen.
+class OfferWall5Client {
+public:
+    static OfferWall5Client& shared();
+    static void resetForTesting();
+
+    void start(const std::string& appKey, const std::optional<std::string>& userId);
+    // The screen is only remembered, weakly, as the one the wall covers.
+    void showOffers(std::weak_ptr<void> presenter);
+
+    // --- The user's hand on the wall ---
+    bool isShowing() const { return m_showing; }
+    std::shared_ptr<void> presenter() const { return m_presenter.lock(); }
+    void closeWall();
+
+    const std::string& appKey() const { return m_appKey; }
+    const std::optional<std::string>& userId() const { return m_userId; }
+    const ServiceCallLog& log() const { return m_log; }
+
+private:
+    OfferWall5Client() = default;
+
+    ServiceCallLog m_log { "wall5" };
+    std::string m_appKey;
+    std::optional<std::string> m_userId;
+    bool m_showing { false };
+    std::weak_ptr<void> m_presenter;
+};
+
+}

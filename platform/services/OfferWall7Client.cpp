@@ -1,0 +1,77 @@
+#include "platform/services/OfferWall7Client.h"
+
+#include "platform/foundation/RunLoop.h"
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+struct WallState {
+    ServiceCallLog log { "wall7" };
+    bool showing { false };
+    std::optional<ServiceError> nextShowError;
+};
+
+WallState& state()
+{
+    static WallState instance;
+    return instance;
+}
+}
+
+OfferWall7Client::OfferWall7Client(std::string appId)
+    : m_appId(std::move(appId))
+{
+    state().log.record("init", { { "appId", m_appId } });
+}
+
+void OfferWall7Client::setUserId(const std::optional<std::string>& userId)
+{
+    state().log.record("setUserId", { { "userId", userId ? Value(*userId) : Value(nullptr) } });
+    m_userId = userId;
+}
+
+void OfferWall7Client::setStatusBarHidden(bool hidden)
+{
+    state().log.record("setStatusBarHidden", { { "hidden", hidden } });
+}
+
+void OfferWall7Client::setUpdateTime(double seconds)
+{
+    state().log.record("setUpdateTime", { { "seconds", seconds } });
+}
+
+void OfferWall7Client::showWall(bool firstOption, bool secondOption)
+{
+    auto& wall = state();
+    wall.log.record("showWall", { { "firstOption", firstOption }, { "secondOption", secondOption } });
+    if (auto error = std::exchange(wall.nextShowError, std::nullopt)) {
+        RunLoop::main().post([delegate = m_delegate, error = std::move(*error)] {
+            if (auto target = delegate.lock())
+                target->offerWallDidFail(error);
+        });
+        return;
+    }
+    wall.showing = true;
+}
+
+void OfferWall7Client::failNextShow(ServiceError error) { state().nextShowError = std::move(error); }
+bool OfferWall7Client::isShowing() { return state().showing; }
+const ServiceCallLog& OfferWall7Client::log() { return state().log; }
+
+void OfferWall7Client::closeWall()
+{
+    auto& wall = state();
+    if (!wall.showing)
+        return;
+    wall.log.record("closeWall");
+    wall.showing = false;
+}
+
+void OfferWall7Client::resetForTesting()
+{
+    state() = WallState();
+}
+
+}
