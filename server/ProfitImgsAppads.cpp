@@ -1,0 +1,18 @@
+#include "server/ProfitImgsAppads.h"
+
+namespace {
+constexpr const char* className = "ProfitImgsAppads";
+const platform::ArchiveRegistration<ProfitImgsAppads> registration(className);
+}
+
+std::string ProfitImgsAppads::archiveClassName() const { return className; }
+
+const FieldTable<ProfitImgsAppads>& ProfitImgsAppads::fields()
+{
+    static const FieldTable<ProfitImgsAppads> table {
+        { "id", &ProfitImgsAppads::m_appadsIdentifier, Kind::Double },
+        { "picUrl", &ProfitImgsAppads::m_picUrl, Kind::Value },
+        { "type", &ProfitImgsAppads::m_type, Kind::Double },
+    };
+    return table;
+}
