@@ -1,0 +1,118 @@
+#include "tools/standin-server/standin/SeedData.h"
+
+#include "tools/standin-server/standin/Money.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace standin {
+
+namespace {
+
+using nlohmann::json;
+
+json readJson(const std::filesystem::path& file, json::value_t expected)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    json value = json::parse(in, nullptr, false);
+    if (value.is_discarded() || value.type() != expected)
+        throw std::runtime_error(file.string() + " is not the expected JSON");
+    return value;
+}
+
+const json* findById(const json& list, std::int64_t id)
+{
+    for (const json& entry : list) {
+        auto it = entry.find("id");
+        if (it != entry.end() && it->is_number_integer() && it->get<std::int64_t>() == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// "0.1;0.05;0.02": the share of a friend's earnings for levels one to three.
+std::array<double, 3> parseRates(const json& config)
+{
+    std::array<double, 3> rates {};
+    auto it = config.find("friendShareRate");
+    if (it == config.end() || !it->is_string())
+        return rates;
+    std::istringstream in(it->get<std::string>());
+    std::string part;
+    for (size_t level = 0; level < rates.size() && std::getline(in, part, ';'); ++level) {
+        try {
+            double rate = std::stod(part);
+            rates[level] = rate >= 0 && rate < 1 ? rate : 0;
+        } catch (const std::exception&) {
+            rates[level] = 0;
+        }
+    }
+    return rates;
+}
+
+}
+
+SeedData SeedData::load(const std::filesystem::path& folder)
+{
+    SeedData seed;
+    seed.config = readJson(folder / "config.json", json::value_t::object);
+    seed.missions = readJson(folder / "missions.json", json::value_t::array);
+    seed.apps = readJson(folder / "apps.json", json::value_t::array);
+    seed.hotAppads = readJson(folder / "hot_appads.json", json::value_t::object);
+    seed.ads = readJson(folder / "ads.json", json::value_t::array);
+    seed.shareTasks = readJson(folder / "share_tasks.json", json::value_t::array);
+    seed.items = readJson(folder / "items.json", json::value_t::array);
+    seed.messages = readJson(folder / "messages.json", json::value_t::array);
+    json standin = readJson(folder / "standin.json", json::value_t::object);
+
+    try {
+        StandinSettings& s = seed.settings;
+        s.registerBonusFen = Money::fen(standin.at("registerBonus").get<double>());
+        s.registerBonusTitle = standin.at("registerBonusTitle").get<std::string>();
+        s.drawsForNewAccount = standin.at("drawsForNewAccount").get<int>();
+        s.pageSize = std::max(1, standin.at("pageSize").get<int>());
+        s.smsCodeLifetime = std::chrono::seconds(standin.at("smsCodeLifetimeSeconds").get<int>());
+        s.smsCodeAttempts = standin.at("smsCodeAttempts").get<int>();
+        s.resetWindow = std::chrono::seconds(standin.at("resetWindowSeconds").get<int>());
+        s.mallLoginUrl = standin.at("mallLoginUrl").get<std::string>();
+        s.mallPointsPerYuan = standin.at("mallPointsPerYuan").get<int>();
+        for (const json& prize : standin.at("lotteryPrizes"))
+            s.lotteryPrizesFen.push_back(Money::fen(prize.get<double>()));
+        s.lotteryWeights = standin.at("lotteryWeights").get<std::vector<int>>();
+        seed.inviteBonusFen = Money::fen(seed.config.value("inviteLijin", 0.0));
+    } catch (const json::exception& error) {
+        throw std::runtime_error("standin.json: " + std::string(error.what()));
+    }
+    // The wheel has nine prizes; the app reads the draw's result as an index into them.
+    if (seed.settings.lotteryPrizesFen.size() != 9 || seed.settings.lotteryWeights.size() != 9)
+        throw std::runtime_error("standin.json: the draw needs nine prizes and nine weights");
+    int weightSum = 0;
+    for (int weight : seed.settings.lotteryWeights) {
+        if (weight < 0 || weight > 1000000)
+            throw std::runtime_error("standin.json: a draw weight is out of range");
+        weightSum += weight;
+    }
+    if (weightSum == 0)
+        throw std::runtime_error("standin.json: the draw weights are all zero");
+    seed.shareRates = parseRates(seed.config);
+    for (const json& item : seed.items) {
+        if (!item.is_object() || !item.contains("id") || !item.contains("price"))
+            throw std::runtime_error("items.json: every item needs an id and a price");
+    }
+    return seed;
+}
+
+const nlohmann::json* SeedData::app(std::int64_t id) const
+{
+    return findById(apps, id);
+}
+
+const nlohmann::json* SeedData::ad(std::int64_t id) const
+{
+    return findById(ads, id);
+}
+
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#ifndef TALLOWICK_STANDIN_SEED_DIR
+#define TALLOWICK_STANDIN_SEED_DIR "data"
+#endif
+
+namespace standin {
+
+struct ServerOptions {
+    std::string host { "127.0.0.1" };
+    int port { 8818 }; // 0 takes any free port
+    std::filesystem::path dataDir { "standin-data" };
+    std::filesystem::path seedDir { TALLOWICK_STANDIN_SEED_DIR };
+    // One account per device, and an account logs in only from the device that registered it.
+    bool bindDevices { true };
+    int passwordIterations { 100000 };
+    // Prints one line per request (action and result, never field values).
+    bool logRequests { true };
+};
+
+}

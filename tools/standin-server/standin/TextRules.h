@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace standin {
+
+class TextRules {
+public:
+    // The app's account: 11 digits, the first "1".
+    static bool isPhoneNumber(std::string_view text)
+    {
+        if (text.size() != 11 || text.front() != '1')
+            return false;
+        for (char c : text) {
+            if (c < '0' || c > '9')
+                return false;
+        }
+        return true;
+    }
+
+    // Characters of a text that is known to be UTF-8.
+    static size_t characterCount(std::string_view text)
+    {
+        size_t count = 0;
+        for (unsigned char c : text) {
+            if ((c & 0xc0) != 0x80)
+                ++count;
+        }
+        return count;
+    }
+
+    static bool isBlank(std::string_view text)
+    {
+        return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    }
+
+    static bool hasCharacters(std::string_view text, size_t low, size_t high)
+    {
+        size_t count = characterCount(text);
+        return count >= low && count <= high;
+    }
+};
+
+}
