@@ -129,12 +129,27 @@ public:
     static Animator& shared();
 
     bool isAnimating() const;
-    double now() const; // seconds on the main loop's clock
+    // The main loop's clock in microseconds; animations keep their instants in these
+    // units so that ends fall exactly where they are due.
+    static std::int64_t nowMicros();
     void setFrameHandler(std::function<void()> handler) { m_frameHandler = std::move(handler); }
     // Drops everything (a test's teardown).
     void reset();
 
     // --- used by views and layers ---
+    // One animateWithDuration call: its instants, curve and completion.
+    struct Group {
+        std::int64_t begin { 0 };
+        std::int64_t end { 0 };
+        TimingFunction timing;
+        std::function<void(bool)> completion;
+        bool done { false };
+        // Progress (after the curve) at the instant.
+        double progressAt(std::int64_t now) const;
+    };
+    void addGroup(std::shared_ptr<Group>);
+    // Calls the group's completion from the run loop with finished false.
+    void cancelGroup(const std::shared_ptr<Group>&);
     void viewDidStartAnimating(class View*);
     void viewWillBeDestroyed(class View*);
     void reschedule();
@@ -142,11 +157,10 @@ public:
 private:
     Animator() = default;
     void fireDue();
-    void tick();
     std::vector<class View*> m_views;
+    std::vector<std::shared_ptr<Group>> m_groups;
     std::uint64_t m_endTimer { 0 };
     std::uint64_t m_frameTimer { 0 };
-    double m_scheduledFor { -1 };
     std::function<void()> m_frameHandler;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Geometry.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,16 +51,16 @@ public:
 
     // --- used by the animator ---
     // Ends what is due at `now`; collects the stop handlers to call.
-    void finishDue(double now, std::vector<std::function<void()>>& calls);
-    // The next instant at which an animation here ends; -1 when none will.
-    double nextEventTime() const;
+    void finishDue(std::int64_t now, std::vector<std::function<void()>>& calls);
+    // The next instant (microseconds) at which an animation here ends; -1 when none.
+    std::int64_t nextEventTime() const;
     bool hasRunningAnimations() const;
 
 private:
     struct Entry {
         std::string key;
         std::shared_ptr<BasicAnimation> animation;
-        double begin { 0 };
+        std::int64_t begin { 0 }; // microseconds on the loop's clock
         std::vector<double> from;
         std::vector<double> to;
         bool ended { false }; // kept after its end (not removed on completion)

@@ -181,8 +181,8 @@ public:
     virtual std::string debugDescription() const;
 
     // --- used by the animator ---
-    void finishDueAnimations(double now, std::vector<std::function<void()>>& calls);
-    double nextAnimationEvent() const;
+    void finishDueAnimations(std::int64_t now, std::vector<std::function<void()>>& calls);
+    std::int64_t nextAnimationEvent() const;
     bool hasRunningAnimations() const;
 
 protected:
@@ -191,17 +191,15 @@ protected:
 private:
     friend class ViewController;
     friend class Window;
-    struct AnimationGroup;
     struct Track {
         std::vector<double> from;
         std::vector<double> to;
-        std::shared_ptr<AnimationGroup> group;
+        std::shared_ptr<Animator::Group> group;
     };
     void setSuperview(View*);
     void notifyWindowChange(Window* oldWindow, Window* newWindow);
     void detachChild(View*);
     std::vector<double> currentValue(const std::string& key) const;
-    void applyTrack(const std::string& key, const std::vector<double>& value, AffineTransform* transform, Point* center, Rect* bounds, double* alpha, Color* color) const;
     AffineTransform localToParent() const; // model values
 
     View* m_superview { nullptr };

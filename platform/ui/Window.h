@@ -28,7 +28,7 @@ public:
     bool isKeyWindow() const;
     bool isVisible() const { return m_visible; }
 
-    Responder* firstResponder() const { return m_firstResponder; }
+    std::shared_ptr<Responder> firstResponder() const { return m_firstResponder.lock(); }
 
     // --- Touch entry (the host and the test driver) ---
     // One finger: down, moves, up. A touch goes to the view hit at its start, and to
@@ -46,14 +46,16 @@ public:
 private:
     friend class Responder;
     friend class View;
-    void setFirstResponderInternal(Responder*);
-    void responderWillBeDestroyed(Responder*);
+    void setFirstResponderInternal(const std::shared_ptr<Responder>&);
+    // One layout pass for the whole window, on the next turn of the run loop.
+    void scheduleLayoutPass();
+    bool m_layoutScheduled { false };
     void deliver(TouchPhase, Point);
 
     std::shared_ptr<ViewController> m_rootViewController;
     bool m_visible { false };
     bool m_rootAppeared { false };
-    Responder* m_firstResponder { nullptr };
+    std::weak_ptr<Responder> m_firstResponder;
     // The touch in progress.
     std::shared_ptr<View> m_touchView;
     std::vector<std::shared_ptr<class GestureRecognizer>> m_touchRecognizers;

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class NavigationController;
+class TabBarController;
+
+// A screen: it owns its root view, made on first access (loadView, then viewDidLoad),
+// and hears when that view comes into sight and goes out of it. Containers (navigation
+// and tab controllers, the window) give these calls in the platform's order:
+//
+//   push      top.willDisappear, new.willAppear, top.didDisappear, new.didAppear
+//   pop       top.willDisappear, below.willAppear, top.didDisappear, below.didAppear
+//   tab       old.willDisappear, new.willAppear, old.didDisappear, new.didAppear
+//   new root  old.willDisappear, new.willAppear, old.didDisappear, new.didAppear
+//
+// A container passes each call on to the child it shows, after its own. With an
+// animated push or pop, the did-calls come on the next turn of the run loop.
+class ViewController : public Responder {
+public:
+    ViewController();
+    ~ViewController() override;
+
+    // Loads the view on first access.
+    std::shared_ptr<View> view();
+    bool isViewLoaded() const { return static_cast<bool>(m_view); }
+    void setView(std::shared_ptr<View>);
+
+    // Makes the root view: a plain view of the screen's size. Overrides set their own.
+    virtual void loadView();
+    virtual void viewDidLoad() { }
+    virtual void viewWillAppear(bool animated) { (void)animated; }
+    virtual void viewDidAppear(bool animated) { (void)animated; }
+    virtual void viewWillDisappear(bool animated) { (void)animated; }
+    virtual void viewDidDisappear(bool animated) { (void)animated; }
+
+    // Also the navigation item's title.
+    const std::string& title() const { return m_title; }
+    void setTitle(std::string title);
+    NavigationItem& navigationItem() { return m_navigationItem; }
+    TabBarItem& tabBarItem() { return m_tabBarItem; }
+    void setTabBarItem(TabBarItem item) { m_tabBarItem = std::move(item); }
+
+    bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
+    void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
+    // Kept for the screens that set it; screens here lay out below the bars themselves.
+    bool automaticallyAdjustsScrollViewInsets() const { return m_automaticallyAdjustsScrollViewInsets; }
+    void setAutomaticallyAdjustsScrollViewInsets(bool on) { m_automaticallyAdjustsScrollViewInsets = on; }
+
+    ViewController* parentViewController() const { return m_parent; }
+    // The nearest navigation / tab controller above this screen.
+    NavigationController* navigationController() const;
+    TabBarController* tabBarController() const;
+    std::shared_ptr<ViewController> sharedController();
+
+    // The view's superview, else the parent controller.
+    Responder* nextResponder() const override;
+
+    // --- Appearance, driven by containers ---
+    enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+    Appearance appearance() const { return m_appearance; }
+    bool isVisible() const { return m_appearance == Appearance::Appearing || m_appearance == Appearance::Appeared; }
+    // Starts coming into / going out of sight: the will-call, then the same for the
+    // children in sight. Repeated calls in one direction do nothing.
+    void beginAppearanceTransition(bool appearing, bool animated);
+    // The matching did-call, then the children's.
+    void endAppearanceTransition();
+
+    virtual std::string debugDescription() const;
+
+protected:
+    // The children whose appearance follows this controller's (the one shown).
+    virtual std::vector<ViewController*> appearanceChildren() const { return {}; }
+    void setParentViewController(ViewController* parent) { m_parent = parent; }
+    friend class NavigationController;
+    friend class TabBarController;
+
+private:
+    std::shared_ptr<View> m_view;
+    ViewController* m_parent { nullptr };
+    std::string m_title;
+    NavigationItem m_navigationItem;
+    TabBarItem m_tabBarItem;
+    bool m_hidesBottomBarWhenPushed { false };
+    bool m_automaticallyAdjustsScrollViewInsets { true };
+    bool m_loading { false };
+    Appearance m_appearance { Appearance::Disappeared };
+    bool m_transitionAnimated { false };
+};
+
+}
