@@ -100,10 +100,11 @@ json PayoutActions::lijinDuiHuan(Backend& backend, const ActionRequest& request)
     std::string title = item.text(0);
     std::int64_t total = item.integer(1) * *count;
     std::string picture = item.text(2);
-    if (Ledger::balance(transaction, phone) < total)
-        return Reply::result(WithdrawNotEnoughLijin);
+    // Stock first: with nothing left to pay out, the balance does not matter.
     if (item.integer(3) < *count)
         return Reply::result(WithdrawNotEnoughStock);
+    if (Ledger::balance(transaction, phone) < total)
+        return Reply::result(WithdrawNotEnoughLijin);
 
     transaction.run("UPDATE items SET count_remain = count_remain - ?1 WHERE id = ?2", *count, *id);
     backend.ledger().debit(transaction, phone, total, "提现:" + title);
