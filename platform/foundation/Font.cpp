@@ -1,6 +1,7 @@
 #include "platform/foundation/Font.h"
 
 #include <algorithm>
+#include <limits>
 #include <cairo.h>
 #include <mutex>
 #include <pango/pangocairo.h>
@@ -38,7 +39,9 @@ Size TextMeasurer::boundingSize(const std::string& text, const Font& font, doubl
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_width(layout, maxWidth > 0 ? static_cast<int>(maxWidth * PANGO_SCALE) : -1);
+    // Pango counts in ints of 1/1024 point; a wider limit than that holds is no limit.
+    bool wraps = maxWidth > 0 && maxWidth * PANGO_SCALE < static_cast<double>(std::numeric_limits<int>::max());
+    pango_layout_set_width(layout, wraps ? static_cast<int>(maxWidth * PANGO_SCALE) : -1);
     pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);

@@ -9,6 +9,10 @@ namespace platform {
 // {"records": [RECORD...]} for a list of records.
 namespace {
 constexpr int formatVersion = 1;
+
+// A text that is not valid UTF-8 is written with U+FFFD in place of the bad bytes rather
+// than failing the whole archive.
+std::string serialise(const Value& archive) { return archive.dump(-1, ' ', false, Value::error_handler_t::replace); }
 }
 
 void KeyedArchiver::encodeValue(const std::string& key, const OptionalValue& value)
@@ -47,12 +51,12 @@ void KeyedArchiver::encodeRecordList(const std::string& key, const std::vector<s
 
 std::string KeyedArchiver::archivedData(const Archivable& root)
 {
-    return Value { { "archive", formatVersion }, { "root", { { "record", encodeRecordBody(root) } } } }.dump();
+    return serialise(Value { { "archive", formatVersion }, { "root", { { "record", encodeRecordBody(root) } } } });
 }
 
 std::string KeyedArchiver::archivedDataWithRootValue(const Value& root)
 {
-    return Value { { "archive", formatVersion }, { "root", { { "value", root } } } }.dump();
+    return serialise(Value { { "archive", formatVersion }, { "root", { { "value", root } } } });
 }
 
 bool KeyedArchiver::archiveRootObjectToFile(const Archivable& root, const std::string& path)

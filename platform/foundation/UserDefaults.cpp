@@ -88,7 +88,8 @@ bool UserDefaults::synchronize()
     loadIfNeeded();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(filePath()).parent_path(), ec);
-    return AtomicFile::write(filePath(), m_values.dump(2));
+    // Bad UTF-8 in a text is written as U+FFFD instead of failing the whole store.
+    return AtomicFile::write(filePath(), m_values.dump(2, ' ', false, Value::error_handler_t::replace));
 }
 
 }

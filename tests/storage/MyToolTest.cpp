@@ -1,0 +1,163 @@
+#include "platform/foundation/UserDefaults.h"
+#include "support/MyTool.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(MyTool, DefaultsAreWrittenAtOnceAndNothingRemovesTheKey)
+{
+    testing_support::TempHome home;
+    MyTool::saveObject(Value("YES"), "isLogined");
+    MyTool::saveObject(Value("13800000000"), "phoneNumber");
+    MyTool::saveObject(Value(5), "lijin");
+    MyTool::saveObject(std::nullopt, "lijin");
+    MyTool::saveObject(Value(std::string("ab\xFF")), "aliName"); // bad UTF-8 must not cost the other keys
+    UserDefaults::resetStandard(); // a relaunch reads only what reached the disk
+    EXPECT_EQ(MyTool::getObjectForKey("aliName"), Value("ab\uFFFD"));
+    EXPECT_EQ(MyTool::getObjectForKey("isLogined"), Value("YES"));
+    EXPECT_EQ(MyTool::getObjectForKey("phoneNumber"), Value("13800000000"));
+    EXPECT_FALSE(MyTool::getObjectForKey("lijin"));
+    MyTool::removeObjectForKey("isLogined");
+    UserDefaults::resetStandard();
+    EXPECT_FALSE(MyTool::getObjectForKey("isLogined"));
+    EXPECT_TRUE(MyTool::getObjectForKey("phoneNumber"));
+}
+
+TEST(MyTool, IsEmpty)
+{
+    static const struct {
+        OptionalValue value;
+        bool empty;
+    } cases[] = {
+        { std::nullopt, true },
+        { Value(""), true },
+        { Value("  \n"), true },
+        { Value("\t\u3000\r\n"), true },
+        { Value("(null)"), true },
+        { Value("(null)(null)"), true },
+        { Value("<null>"), true },
+        { Value(nullptr), true },
+        { Value(" a "), false },
+        { Value(0), false },
+        { Value(0.0), false },
+        { Value(" (null)"), false }, // compared untrimmed
+        { Value("null"), false },
+        { Value::array(), false },
+        { Value(false), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MyTool::isEmpty(c.value), c.empty) << Values::description(c.value);
+}
+
+TEST(MyTool, ValidateMobileCountsElevenCharactersFromAOne)
+{
+    static const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        { "13800000000", true },
+        { "1abcdefghij", true },
+        { "1二三四五六七八九十一", true },
+        { "12345", false },
+        { "23800000000", false },
+        { "138000000000", false },
+        { "1380000000", false },
+        { "", false },
+        { "1😀000000000", false }, // the emoji is two units: twelve in all
+        { "1😀00000000", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MyTool::validateMobile(c.text), c.valid) << c.text;
+}
+
+TEST(MyTool, ValidateIdCard)
+{
+    static const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        { "11010519491231002X", true },
+        { "11010519491231002x", false }, // only an upper-case X matches
+        { "110105194912310021", false }, // wrong check character
+        { "440524188001010014", true },
+        { "110105491231002", true },  // 15 digits, widened with "19" and its check character
+        { "110105491331002", false }, // month 13
+        { "110105490230002", false }, // 30 February
+        { "000105491231002", false }, // no such province
+        { "99010519491231002X", false },
+        { "1101051949123100", false },  // 16
+        { "11010519491231002", false }, // 17
+        { "1101051949123100X2", false }, // a letter among the first 17
+        { "11010A491231002", false },
+        { "", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MyTool::validateIdCard(c.text), c.valid) << c.text;
+    EXPECT_TRUE(MyTool::areaCode("91"));
+    EXPECT_FALSE(MyTool::areaCode("24"));
+}
+
+TEST(MyTool, ValidateEmail)
+{
+    static const struct {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        { "user@example.com", true },
+        { "first.last+tag%x_y-z@mail.example.info", true },
+        { "a@b.cn", true },
+        { "a@b-c.d.museum", false }, // at most four letters at the end
+        { "a@b.c", false },
+        { "a@.cn", false },
+        { "a@..cn", true }, // the name before the ending only has to be one character of its class
+        { "@b.cn", false },
+        { "a@b@c.cn", false },
+        { "a@bcn", false },
+        { "a@b.c1", false },
+        { "a b@c.cn", false },
+        { "用户@example.com", false },
+        { "a@b.cn ", false },
+        { std::string(200000, 'a') + "@" + std::string(200000, 'b') + ".com", true },
+        { std::string(200000, 'a') + "@" + std::string(200000, 'b'), false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MyTool::validateEmail(c.text), c.valid) << c.text.substr(0, 40);
+}
+
+TEST(MyTool, MasksAndSmallChecks)
+{
+    EXPECT_EQ(MyTool::phoneNumToAsterisk("13812345678"), "138****5678");
+    EXPECT_EQ(MyTool::phoneNumToAsterisk("1381234"), "138****");
+    EXPECT_EQ(MyTool::phoneNumToAsterisk("138123"), "138123"); // too short to mask: kept, not a crash
+    EXPECT_EQ(MyTool::idCardToAsterisk("11010519491231002X"), "1101**********002X");
+    EXPECT_EQ(MyTool::idCardToAsterisk("1101"), "1101");
+    EXPECT_TRUE(MyTool::JudgeWithString("12.50"));
+    EXPECT_TRUE(MyTool::JudgeWithString(""));
+    EXPECT_FALSE(MyTool::JudgeWithString("12,50"));
+    EXPECT_FALSE(MyTool::JudgeWithString("-1"));
+    EXPECT_EQ(MyTool::getStringWithRange("张三丰abc", 2, 3), "丰ab");
+    EXPECT_EQ(MyTool::getStringWithRange("abc", 2, 10), "c");
+    testing_support::TempHome home;
+    EXPECT_EQ(MyTool::getCurrentTime(), "2026-03-05 14:07:09");
+}
+
+TEST(MyTool, MeasuresTheTrimmedTextInWholePoints)
+{
+    const std::string text = "当前网络不给力呦! Pelmora";
+    float height = MyTool::stringHeightWithString(text, 14, 100);
+    float oneLine = MyTool::stringHeightWithString("当", 14, 100);
+    EXPECT_GT(height, oneLine); // wraps at 100 points
+    EXPECT_EQ(height, std::ceil(height));
+    EXPECT_EQ(MyTool::stringHeightWithString("\n\n " + text + " \n", 14, 100), height);
+
+    float width = MyTool::stringWidthWithString(text, 14);
+    EXPECT_EQ(width, std::ceil(width));
+    EXPECT_GT(width, 100);
+    EXPECT_EQ(MyTool::stringWidthWithString("   " + text + "\n", 14), width);
+    EXPECT_EQ(MyTool::stringWidthWithString(" \n ", 14), 0);
+    EXPECT_GT(MyTool::stringWidthWithString(text, 20), width);
+    // A maximum width too large for the layout engine's units still measures.
+    EXPECT_EQ(MyTool::stringHeightWithString(text, 14, 1e12), oneLine);
+}
