@@ -87,12 +87,16 @@ bool StandinServer::start()
             return false;
         m_port = options.port;
     }
-    m_thread = std::thread([this] { m_http.listen_after_bind(); });
+    m_listenEnded = false;
+    m_thread = std::thread([this] {
+        m_http.listen_after_bind();
+        m_listenEnded = true;
+    });
     // The socket already listens; waiting here makes a stop() right after
     // start() reach a running accept loop.
-    while (!m_http.is_running())
+    while (!m_http.is_running() && !m_listenEnded)
         std::this_thread::yield();
-    return true;
+    return !m_listenEnded;
 }
 
 void StandinServer::stop()
@@ -110,6 +114,17 @@ void StandinServer::log(const std::string& line)
 }
 
 void StandinServer::handleAction(const httplib::Request& request, httplib::Response& response)
+{
+    try {
+        runAction(request, response);
+    } catch (const std::exception& error) {
+        // The action's transaction has rolled back; the request changed nothing.
+        log(std::string("fault: ") + error.what());
+        sendJson(response, 500, Reply::refusal(ServerFault, "server fault"));
+    }
+}
+
+void StandinServer::runAction(const httplib::Request& request, httplib::Response& response)
 {
     std::string name = request.matches.size() > 1 ? std::string(request.matches[1]) : std::string();
     bool logRequests = m_backend->options().logRequests;

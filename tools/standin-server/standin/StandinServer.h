@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,6 +40,7 @@ public:
 
 private:
     void handleAction(const httplib::Request& request, httplib::Response& response);
+    void runAction(const httplib::Request& request, httplib::Response& response);
     void handleSmsSend(const httplib::Request& request, httplib::Response& response);
     void handleSmsCode(const httplib::Request& request, httplib::Response& response);
     void handleSmsVerify(const httplib::Request& request, httplib::Response& response);
@@ -48,6 +50,7 @@ private:
     ActionTable m_actions;
     httplib::Server m_http;
     std::thread m_thread;
+    std::atomic<bool> m_listenEnded { false };
     int m_port { 0 };
     std::mutex m_logMutex;
 };
