@@ -1,0 +1,305 @@
+#include "platform/ui/TextField.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr double textPadding = 7;
+constexpr double clearButtonSize = 19;
+
+// The byte length of the UTF-8 sequence that starts with this byte (1 for a stray
+// continuation byte, so that a broken text still advances).
+std::size_t sequenceLength(unsigned char lead)
+{
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+std::size_t utf16Units(const std::string& character)
+{
+    return character.size() >= 4 ? 2 : 1;
+}
+
+}
+
+TextField::TextField()
+{
+    setup();
+}
+
+TextField::TextField(const Rect& frame)
+    : Control(frame)
+{
+    setup();
+}
+
+void TextField::setup()
+{
+    // A field sits on whatever is behind it; only the rounded style paints a box.
+    setBackgroundColor(Color::clear());
+}
+
+void TextField::setText(std::string text)
+{
+    m_text = std::move(text);
+}
+
+std::string TextField::displayedText() const
+{
+    if (!m_secure)
+        return m_text;
+    std::string dots;
+    for (std::size_t at = 0; at < m_text.size(); at += sequenceLength(static_cast<unsigned char>(m_text[at])))
+        dots += "\u2022";
+    return dots;
+}
+
+void TextField::setBorderStyle(TextBorderStyle style)
+{
+    m_borderStyle = style;
+}
+
+void TextField::setLeftView(std::shared_ptr<View> view)
+{
+    if (m_leftView)
+        m_leftView->removeFromSuperview();
+    m_leftView = std::move(view);
+    if (m_leftView)
+        addSubview(m_leftView);
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void TextField::setLeftViewMode(TextFieldViewMode mode)
+{
+    m_leftViewMode = mode;
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+bool TextField::shows(TextFieldViewMode mode) const
+{
+    switch (mode) {
+    case TextFieldViewMode::Never:
+        return false;
+    case TextFieldViewMode::WhileEditing:
+        return m_editing;
+    case TextFieldViewMode::UnlessEditing:
+        return !m_editing;
+    case TextFieldViewMode::Always:
+        return true;
+    }
+    return false;
+}
+
+bool TextField::isClearButtonShown() const
+{
+    return !m_text.empty() && shows(m_clearButtonMode);
+}
+
+Rect TextField::clearButtonRect() const
+{
+    Rect b = bounds();
+    return { b.width() - clearButtonSize - 5, (b.height() - clearButtonSize) / 2, clearButtonSize, clearButtonSize };
+}
+
+Rect TextField::textRect() const
+{
+    Rect b = bounds();
+    double left = m_borderStyle == TextBorderStyle::None ? 0 : textPadding;
+    if (m_leftView && shows(m_leftViewMode))
+        left = m_leftView->frame().maxX();
+    double right = m_borderStyle == TextBorderStyle::None ? 0 : textPadding;
+    if (isClearButtonShown())
+        right = b.width() - clearButtonRect().x();
+    return { left, 0, std::max(0.0, b.width() - left - right), b.height() };
+}
+
+void TextField::clear()
+{
+    auto protector = sharedView();
+    if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldClear(*this))
+        return;
+    m_text.clear();
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
+}
+
+// --- Responder ---
+
+bool TextField::canBecomeFirstResponder() const
+{
+    return isEnabled();
+}
+
+bool TextField::becomeFirstResponder()
+{
+    if (isFirstResponder())
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    auto protector = sharedView();
+    if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldBeginEditing(*this))
+        return false;
+    if (!Control::becomeFirstResponder())
+        return false;
+    m_editing = true;
+    layoutSubviews();
+    if (auto delegate = m_delegate.lock())
+        delegate->textFieldDidBeginEditing(*this);
+    sendActionsForControlEvents(ControlEvent::EditingDidBegin);
+    return true;
+}
+
+bool TextField::resignFirstResponder()
+{
+    if (!isFirstResponder())
+        return true;
+    auto protector = sharedView();
+    if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldEndEditing(*this))
+        return false;
+    if (!Control::resignFirstResponder())
+        return false;
+    m_editing = false;
+    layoutSubviews();
+    if (auto delegate = m_delegate.lock())
+        delegate->textFieldDidEndEditing(*this);
+    sendActionsForControlEvents(ControlEvent::EditingDidEnd);
+    return true;
+}
+
+bool TextField::offerChange(TextRange range, const std::string& replacement)
+{
+    auto delegate = m_delegate.lock();
+    return !delegate || delegate->textFieldShouldChangeCharactersInRange(*this, range, replacement);
+}
+
+void TextField::insertText(const std::string& text)
+{
+    auto protector = sharedView();
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = std::min(sequenceLength(static_cast<unsigned char>(text[at])), text.size() - at);
+        std::string character = text.substr(at, length);
+        at += length;
+        if (!offerChange({ Text::length(m_text), 0 }, character))
+            continue;
+        m_text += character;
+        sendActionsForControlEvents(ControlEvent::EditingChanged);
+    }
+}
+
+void TextField::deleteBackward()
+{
+    if (m_text.empty())
+        return;
+    auto protector = sharedView();
+    std::size_t start = m_text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(m_text[start]) & 0xC0) == 0x80)
+        --start;
+    std::size_t units = utf16Units(m_text.substr(start));
+    if (!offerChange({ Text::length(m_text) - units, units }, {}))
+        return;
+    m_text.erase(start);
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
+}
+
+void TextField::returnKeyPressed()
+{
+    auto protector = sharedView();
+    if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldReturn(*this))
+        return;
+    // A field whose owner listens for the end-on-exit event closes the keyboard.
+    if (hasTargets(ControlEvent::EditingDidEndOnExit)) {
+        sendActionsForControlEvents(ControlEvent::EditingDidEndOnExit);
+        resignFirstResponder();
+    }
+}
+
+void TextField::didEndTracking(const Touch& touch, bool inside)
+{
+    if (!inside)
+        return;
+    if (isClearButtonShown() && clearButtonRect().insetBy(-5, -5).contains(touch.locationInView(this))) {
+        clear();
+        if (!m_editing)
+            becomeFirstResponder();
+        return;
+    }
+    becomeFirstResponder();
+}
+
+void TextField::layoutSubviews()
+{
+    if (!m_leftView)
+        return;
+    Rect left = m_leftView->frame();
+    m_leftView->setFrame({ 0, (bounds().height() - left.height()) / 2, left.width(), left.height() });
+    m_leftView->setHidden(!shows(m_leftViewMode));
+}
+
+void TextField::draw(Painter& painter)
+{
+    Rect b = bounds();
+    switch (m_borderStyle) {
+    case TextBorderStyle::None:
+        break;
+    case TextBorderStyle::Line:
+        painter.strokeRect(b.insetBy(0.5, 0.5), 0, { Color::black(), 1, {} });
+        break;
+    case TextBorderStyle::Bezel:
+        painter.strokeRect(b.insetBy(0.5, 0.5), 0, { Color::gray(0.5), 1, {} });
+        break;
+    case TextBorderStyle::RoundedRect:
+        painter.fillRoundedRect(b, 5, Color::white());
+        painter.strokeRect(b.insetBy(0.25, 0.25), 5, { Color::rgb(204, 204, 204), 0.5, {} });
+        break;
+    }
+
+    TextStyle style;
+    style.font = m_font;
+    style.alignment = m_alignment;
+    style.numberOfLines = 1;
+    style.lineBreak = LineBreakMode::TruncateTail;
+    if (m_text.empty()) {
+        if (!m_placeholder.empty()) {
+            style.color = Color::gray(0.7);
+            painter.drawText(m_placeholder, textRect(), style);
+        }
+    } else {
+        style.color = m_textColor;
+        painter.drawText(displayedText(), textRect(), style);
+    }
+
+    if (isClearButtonShown()) {
+        Rect r = clearButtonRect();
+        Point c = r.center();
+        Path circle;
+        circle.arc(c, r.width() / 2, 0, 2 * M_PI);
+        painter.fillPath(circle, Color::gray(0.7));
+        StrokeStyle cross { Color::white(), 1.5, {} };
+        painter.strokeLine({ c.x - 4, c.y - 4 }, { c.x + 4, c.y + 4 }, cross);
+        painter.strokeLine({ c.x + 4, c.y - 4 }, { c.x - 4, c.y + 4 }, cross);
+    }
+}
+
+std::string TextField::debugDescription() const
+{
+    std::string text = Control::debugDescription();
+    if (m_secure)
+        text += " secure";
+    else if (!m_text.empty())
+        text += " '" + m_text + "'";
+    if (!m_placeholder.empty())
+        text += " placeholder='" + m_placeholder + "'";
+    if (m_editing)
+        text += " editing";
+    return text;
+}
+
+}
