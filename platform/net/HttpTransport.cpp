@@ -103,11 +103,15 @@ void HttpTransport::loop()
             curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t.followRedirects ? 1L : 0L);
             curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.c_str());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+            if (t.get) {
+                curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            } else {
+                curl_easy_setopt(easy, CURLOPT_POST, 1L);
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.c_str());
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+            }
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running->headers);
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeout.count()));
@@ -136,6 +140,11 @@ void HttpTransport::loop()
             const char* contentType = nullptr;
             curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType);
             t.contentType = contentType ? contentType : "";
+            if (!t.followRedirects) {
+                const char* location = nullptr;
+                curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+                t.redirectURL = location ? location : "";
+            }
             if (code == CURLE_OK)
                 t.outcome = HttpTransfer::Outcome::Completed;
             else if (running->tooLarge)

@@ -18,6 +18,11 @@ struct HttpTransfer {
     std::vector<std::string> headers; // "Name: value"
     std::chrono::milliseconds timeout { 60'000 };
     std::size_t maxReplyBytes { 0 }; // 0: no limit
+    // A plain GET instead of the form POST (web pages).
+    bool get { false };
+    // Off: a redirect ends the transfer with its target in redirectURL, so that the
+    // caller can judge each hop (a web view's load decision).
+    bool followRedirects { true };
 
     // Filled by the transport.
     Outcome outcome { Outcome::Failed };
@@ -25,6 +30,7 @@ struct HttpTransfer {
     std::string contentType;
     std::string reply;
     std::string errorText;
+    std::string redirectURL; // absolute; only when redirects are not followed
 };
 
 // The process's one connection to the network: a thread that drives every transfer
