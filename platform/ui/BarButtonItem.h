@@ -25,8 +25,8 @@ public:
     const std::string& title() const { return m_title; }
     const ImagePtr& image() const { return m_image; }
     BarButtonItemStyle style() const { return m_style; }
-    const Action& action() const { return m_action; }
-    void setAction(Action action) { m_action = std::move(action); }
+    const Action& action() const { return *m_action; }
+    void setAction(Action action) { *m_action = std::move(action); }
     const std::optional<Color>& tintColor() const { return m_tintColor; }
     void setTintColor(std::optional<Color> c) { m_tintColor = c; }
     bool isEnabled() const { return m_enabled; }
@@ -41,7 +41,8 @@ private:
     std::string m_title;
     ImagePtr m_image;
     BarButtonItemStyle m_style { BarButtonItemStyle::Plain };
-    Action m_action;
+    // Shared with the button made for the item, which may outlive the item on screen.
+    std::shared_ptr<Action> m_action = std::make_shared<Action>();
     std::optional<Color> m_tintColor;
     bool m_enabled { true };
 };

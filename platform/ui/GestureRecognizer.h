@@ -34,6 +34,7 @@ public:
     virtual ~GestureRecognizer() = default;
 
     void addTarget(Action action) { m_actions.push_back(std::move(action)); }
+    void removeAllTargets() { m_actions.clear(); }
     GestureRecognizerState state() const { return m_state; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }

@@ -1,0 +1,101 @@
+#include "platform/ui/NavigationBar.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+constexpr double itemMargin = 8;
+}
+
+NavigationBar::NavigationBar()
+    : View(Rect { 0, 0, Screen::mainBounds().width(), height })
+{
+}
+
+Color NavigationBar::backgroundFill() const
+{
+    if (m_barTintColor)
+        return *m_barTintColor;
+    return m_barStyle == BarStyle::Black ? Color::gray(0.1) : Color::gray(0.97);
+}
+
+void NavigationBar::showItem(NavigationItem* item, std::function<void()> back)
+{
+    m_item = item;
+    m_back = std::move(back);
+    refresh();
+}
+
+void NavigationBar::refresh()
+{
+    for (auto* shown : { &m_shownTitle, &m_shownLeft, &m_shownRight }) {
+        if (*shown && (*shown)->superview() == this)
+            (*shown)->removeFromSuperview();
+        shown->reset();
+    }
+    if (!m_item)
+        return;
+    if (m_item->titleView()) {
+        m_shownTitle = m_item->titleView();
+    } else if (!m_item->title().empty()) {
+        auto label = std::make_shared<Label>();
+        label->setText(m_item->title());
+        label->setFont(m_titleAttributes.font.value_or(Font::boldSystemFont(17)));
+        label->setTextColor(m_titleAttributes.color.value_or(m_barStyle == BarStyle::Black ? Color::white() : Color::black()));
+        label->setTextAlignment(TextAlignment::Center);
+        Size fit = label->sizeThatFits({});
+        label->setFrame({ 0, 0, std::min(fit.width, bounds().width() - 160), 44 });
+        m_shownTitle = label;
+    }
+    if (auto left = m_item->leftBarButtonItem()) {
+        m_shownLeft = left->view();
+    } else if (m_back && !m_item->hidesBackButton()) {
+        if (!m_backButton) {
+            auto button = std::make_shared<Button>(ButtonType::System);
+            button->setTitle(std::string("返回"));
+            button->setFont(Font::systemFont(17));
+            Size fit = button->sizeThatFits({});
+            button->setFrame({ 0, 0, fit.width + 16, 30 });
+            m_backButton = button;
+        }
+        auto button = std::static_pointer_cast<Button>(m_backButton);
+        button->removeAllTargets();
+        button->addTarget([back = m_back](Control&) { back(); }, ControlEvent::TouchUpInside);
+        m_shownLeft = m_backButton;
+    }
+    if (auto right = m_item->rightBarButtonItem())
+        m_shownRight = right->view();
+    for (auto* shown : { &m_shownLeft, &m_shownRight, &m_shownTitle })
+        if (*shown)
+            addSubview(*shown);
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void NavigationBar::layoutSubviews()
+{
+    double w = bounds().width();
+    double middle = statusBarHeight + (height - statusBarHeight) / 2;
+    if (m_shownLeft) {
+        Rect f = m_shownLeft->frame();
+        m_shownLeft->setFrame({ itemMargin, middle - f.height() / 2, f.width(), f.height() });
+    }
+    if (m_shownRight) {
+        Rect f = m_shownRight->frame();
+        m_shownRight->setFrame({ w - itemMargin - f.width(), middle - f.height() / 2, f.width(), f.height() });
+    }
+    if (m_shownTitle)
+        m_shownTitle->setCenter({ w / 2, middle });
+}
+
+void NavigationBar::draw(Painter& painter)
+{
+    painter.fillRect(bounds(), backgroundFill());
+}
+
+}

@@ -1,0 +1,233 @@
+#include "platform/ui/Window.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform {
+
+Window::Window()
+    : Window(Screen::mainBounds())
+{
+}
+
+Window::Window(const Rect& frame)
+    : View(frame)
+{
+}
+
+Window::~Window() = default;
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller)
+{
+    if (controller == m_rootViewController)
+        return;
+    auto protector = sharedView();
+    auto old = std::move(m_rootViewController);
+    m_rootViewController = controller;
+    bool appearing = m_visible;
+    if (old && appearing)
+        old->beginAppearanceTransition(false, false);
+    if (old && old->isViewLoaded() && old->view()->superview() == this)
+        old->view()->removeFromSuperview();
+    if (controller) {
+        auto view = controller->view();
+        view->setFrame(bounds());
+        insertSubview(view, 0);
+        if (appearing)
+            controller->beginAppearanceTransition(true, false);
+    }
+    if (old && appearing)
+        old->endAppearanceTransition();
+    if (controller && appearing)
+        controller->endAppearanceTransition();
+    m_rootAppeared = appearing && controller;
+    if (old) {
+        // The old tree may be running the very call that replaced it (a button's action,
+        // an alert's delegate); it is let go once that call has returned.
+        RunLoop::main().post([old = std::move(old)]() mutable { old.reset(); });
+    }
+}
+
+void Window::makeKeyAndVisible()
+{
+    m_visible = true;
+    setHidden(false);
+    if (auto self = std::static_pointer_cast<Window>(sharedView()))
+        Application::shared().windowBecameKey(self);
+    if (m_rootViewController && !m_rootAppeared) {
+        m_rootAppeared = true;
+        m_rootViewController->beginAppearanceTransition(true, false);
+        m_rootViewController->endAppearanceTransition();
+    }
+}
+
+bool Window::isKeyWindow() const
+{
+    return Application::shared().keyWindow().get() == this;
+}
+
+void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& responder)
+{
+    m_firstResponder = responder;
+    // The keyboard is up exactly while something that takes text is first responder.
+    if (responder)
+        Keyboard::shared().show();
+    else
+        Keyboard::shared().hide();
+}
+
+void Window::scheduleLayoutPass()
+{
+    if (m_layoutScheduled)
+        return;
+    m_layoutScheduled = true;
+    std::weak_ptr<View> weak = sharedView();
+    if (weak.expired()) {
+        m_layoutScheduled = false;
+        return;
+    }
+    RunLoop::main().post([weak] {
+        auto window = std::static_pointer_cast<Window>(weak.lock());
+        if (!window)
+            return;
+        window->m_layoutScheduled = false;
+        window->layoutIfNeeded();
+    });
+}
+
+void Window::layoutSubviews()
+{
+    if (m_rootViewController && m_rootViewController->isViewLoaded())
+        m_rootViewController->view()->setFrame(bounds());
+}
+
+Responder* Window::nextResponder() const
+{
+    return &Application::shared();
+}
+
+std::string Window::debugDescription() const
+{
+    return View::debugDescription() + (m_visible ? " visible" : "");
+}
+
+void Window::touchDown(Point p)
+{
+    if (m_touchView)
+        touchCancel();
+    deliver(TouchPhase::Began, p);
+}
+
+void Window::touchMove(Point p)
+{
+    if (m_touchView)
+        deliver(TouchPhase::Moved, p);
+}
+
+void Window::touchUp(Point p)
+{
+    if (m_touchView)
+        deliver(TouchPhase::Ended, p);
+}
+
+void Window::touchCancel()
+{
+    if (m_touchView)
+        deliver(TouchPhase::Cancelled, m_touch.windowLocation);
+}
+
+void Window::deliver(TouchPhase phase, Point p)
+{
+    auto protector = sharedView();
+    double now = static_cast<double>(RunLoop::main().now().count()) / 1e6;
+    Event event { now };
+    if (phase == TouchPhase::Began) {
+        layoutIfNeeded();
+        Point local = convertPointFromView(p, nullptr);
+        auto hit = hitTest(local);
+        if (!hit)
+            return;
+        m_touchView = hit;
+        m_touchTakenByRecognizer = false;
+        m_touchRecognizers.clear();
+        m_touch = Touch {};
+        m_touch.phase = TouchPhase::Began;
+        m_touch.windowLocation = m_touch.previousWindowLocation = p;
+        m_touch.timestamp = now;
+        m_touch.view = hit;
+        m_touch.window = std::static_pointer_cast<Window>(protector);
+        // The recognisers of the hit view and of every view above it, nearest first.
+        bool controlBelow = false;
+        for (View* view = hit.get(); view; view = view->superview()) {
+            for (const auto& recognizer : view->gestureRecognizers())
+                if (recognizer->isEnabled()) {
+                    recognizer->reset();
+                    recognizer->touchBegan(m_touch, controlBelow);
+                    m_touchRecognizers.push_back(recognizer);
+                }
+            if (auto control = dynamic_cast<Control*>(view); control && control->isEnabled())
+                controlBelow = true;
+        }
+        hit->touchesBegan({ m_touch }, event);
+        return;
+    }
+
+    auto view = m_touchView;
+    m_touch.previousWindowLocation = m_touch.windowLocation;
+    m_touch.windowLocation = p;
+    m_touch.timestamp = now;
+    m_touch.phase = phase;
+    auto recognizers = m_touchRecognizers;
+    bool cancelView = false;
+    auto runRecognizers = [&](auto step) {
+        for (const auto& recognizer : recognizers) {
+            auto state = recognizer->state();
+            if (state == GestureRecognizerState::Failed || state == GestureRecognizerState::Cancelled)
+                continue;
+            // Once one recogniser has the gesture, the others give up.
+            if (std::any_of(recognizers.begin(), recognizers.end(), [&](const auto& other) { return other != recognizer && other->hasRecognized(); })) {
+                recognizer->touchCancelled(m_touch);
+                continue;
+            }
+            step(*recognizer);
+            if (recognizer->hasRecognized() && recognizer->cancelsTouchesInView())
+                cancelView = true;
+        }
+    };
+    switch (phase) {
+    case TouchPhase::Moved:
+        runRecognizers([&](GestureRecognizer& r) { r.touchMoved(m_touch); });
+        break;
+    case TouchPhase::Ended:
+        runRecognizers([&](GestureRecognizer& r) { r.touchEnded(m_touch); });
+        break;
+    default:
+        for (const auto& recognizer : recognizers)
+            recognizer->touchCancelled(m_touch);
+        break;
+    }
+    if (!m_touchTakenByRecognizer) {
+        if (cancelView || phase == TouchPhase::Cancelled) {
+            m_touchTakenByRecognizer = true;
+            view->touchesCancelled({ m_touch }, event);
+        } else if (phase == TouchPhase::Moved) {
+            view->touchesMoved({ m_touch }, event);
+        } else if (phase == TouchPhase::Ended) {
+            view->touchesEnded({ m_touch }, event);
+        }
+    }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        for (const auto& recognizer : recognizers)
+            recognizer->reset();
+        m_touchRecognizers.clear();
+        m_touchView.reset();
+        m_touchTakenByRecognizer = false;
+    }
+}
+
+}
