@@ -11,8 +11,8 @@
 namespace platform {
 
 // Fetches pictures by URL, keeps them in a memory cache, and hands them over on the
-// main loop. The bytes come from a fetcher that the network layer plugs in; without
-// one, every load fails (image views keep their placeholder).
+// main loop. The bytes come over HTTP GET through the platform's transport, or from a
+// fetcher plugged in instead (tests script replies with one).
 class ImageLoader {
 public:
     static ImageLoader& shared();
@@ -22,6 +22,8 @@ public:
     using Fetcher = std::function<void(const std::string& url, FetchDone done)>;
     void setFetcher(Fetcher fetcher) { m_fetcher = std::move(fetcher); }
     bool hasFetcher() const { return static_cast<bool>(m_fetcher); }
+    // The HTTP fetcher used when none is plugged in.
+    static Fetcher httpFetcher();
 
     // Calls back on the main loop, never inside this call, with the image or nullptr.
     // A cached image is used unless `refreshCached` asks for the URL again. Loads of
@@ -29,7 +31,7 @@ public:
     void loadImage(const std::string& url, std::function<void(ImagePtr)> done, bool refreshCached = false);
     ImagePtr cachedImage(const std::string& url) const;
     void clearCache();
-    // Everything, the fetcher included (a test's teardown).
+    // Everything, a plugged fetcher included (a test's teardown).
     void reset();
     // How many fetches were started (tests).
     int fetchCount() const { return m_fetchCount; }
