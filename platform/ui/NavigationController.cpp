@@ -129,6 +129,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
 {
     auto protector = sharedController();
     auto to = topViewController();
+    if (to)
+        to->view(); // loaded before any screen hears of the move
     bool visible = isVisible();
     bool changed = from != to;
     if (visible && changed) {

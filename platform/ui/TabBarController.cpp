@@ -99,6 +99,7 @@ void TabBarController::setSelectedIndex(std::size_t index)
     auto from = selectedViewController();
     m_selected = index;
     auto to = selectedViewController();
+    to->view(); // loaded before any screen hears of the change
     bool visible = isVisible();
     if (visible) {
         if (from)

@@ -30,6 +30,8 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller)
     auto old = std::move(m_rootViewController);
     m_rootViewController = controller;
     bool appearing = m_visible;
+    if (controller)
+        controller->view(); // loaded before any screen hears of the swap
     if (old && appearing)
         old->beginAppearanceTransition(false, false);
     if (old && old->isViewLoaded() && old->view()->superview() == this)
