@@ -98,6 +98,13 @@ public:
     // lifted before the page's middle.
     static constexpr double pagingFlickVelocity = 300;
 
+    // Touches that reach a scroll view stop here, as a finger on a list does not reach
+    // the screen behind it.
+    void touchesBegan(const Touches&, const Event&) override { }
+    void touchesMoved(const Touches&, const Event&) override { }
+    void touchesEnded(const Touches&, const Event&) override { }
+    void touchesCancelled(const Touches&, const Event&) override { }
+
     std::string debugDescription() const override;
 
 protected:

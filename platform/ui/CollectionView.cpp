@@ -1,0 +1,382 @@
+#include "platform/ui/CollectionView.h"
+
+#include "platform/ui/Window.h"
+
+namespace platform {
+
+void CollectionViewLayout::invalidateLayout()
+{
+    if (m_collectionView)
+        m_collectionView->relayout();
+}
+
+CollectionView::CollectionView(const Rect& frame, std::shared_ptr<CollectionViewLayout> layout)
+    : ScrollView(frame)
+{
+    setBackgroundColor(Color::black());
+    setCollectionViewLayout(std::move(layout));
+}
+
+CollectionView::~CollectionView()
+{
+    if (m_layout && m_layout->m_collectionView == this)
+        m_layout->m_collectionView = nullptr;
+}
+
+void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout)
+{
+    if (m_layout && m_layout->m_collectionView == this)
+        m_layout->m_collectionView = nullptr;
+    m_layout = std::move(layout);
+    if (m_layout)
+        m_layout->m_collectionView = this;
+    relayout();
+}
+
+void CollectionView::setDataSource(std::weak_ptr<CollectionViewDataSource> dataSource)
+{
+    m_dataSource = std::move(dataSource);
+    m_needsReload = true;
+    setNeedsLayout();
+}
+
+void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate)
+{
+    m_collectionDelegate = delegate;
+    ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate.lock()));
+}
+
+void CollectionView::registerCellFactory(const std::string& reuseIdentifier, CellFactory factory)
+{
+    m_factories[reuseIdentifier] = std::move(factory);
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& path)
+{
+    auto pooled = m_reusePool.find(reuseIdentifier);
+    if (pooled != m_reusePool.end() && !pooled->second.empty()) {
+        auto cell = pooled->second.back();
+        pooled->second.pop_back();
+        cell->prepareForReuse();
+        return cell;
+    }
+    auto factory = m_factories.find(reuseIdentifier);
+    if (factory == m_factories.end())
+        return nullptr;
+    auto attributes = m_attributes.find(path);
+    auto cell = factory->second(attributes == m_attributes.end() ? Rect {} : attributes->second.frame);
+    if (cell)
+        cell->m_reuseIdentifier = reuseIdentifier;
+    return cell;
+}
+
+// --- Loading and layout ---
+
+void CollectionView::ensureLoaded()
+{
+    if (m_needsReload && !m_dataSource.expired())
+        reloadData();
+}
+
+void CollectionView::loadCounts()
+{
+    m_itemCounts.clear();
+    auto dataSource = m_dataSource.lock();
+    if (!dataSource)
+        return;
+    int sections = std::max(0, dataSource->numberOfSectionsInCollectionView(*this));
+    for (int section = 0; section < sections; ++section)
+        m_itemCounts.push_back(std::max(0, dataSource->collectionViewNumberOfItemsInSection(*this, section)));
+}
+
+void CollectionView::reloadData()
+{
+    auto protector = sharedView();
+    m_needsReload = false;
+    auto visible = std::move(m_visibleCells);
+    m_visibleCells.clear();
+    for (auto& [path, cell] : visible)
+        recycle(cell);
+    m_selected.clear();
+    m_touchedCell.reset();
+    loadCounts();
+    layoutPass(true);
+}
+
+void CollectionView::reloadSections(const std::set<int>& sections)
+{
+    if (m_needsReload) {
+        reloadData();
+        return;
+    }
+    auto protector = sharedView();
+    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
+        if (sections.count(it->first.section)) {
+            auto cell = it->second;
+            it = m_visibleCells.erase(it);
+            recycle(cell);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(m_selected, [&](const IndexPath& path) { return sections.count(path.section) > 0; });
+    loadCounts();
+    layoutPass(true);
+}
+
+void CollectionView::relayout()
+{
+    if (!m_needsReload)
+        layoutPass(true);
+}
+
+bool CollectionView::isValid(const IndexPath& path) const
+{
+    return path.section >= 0 && path.section < static_cast<int>(m_itemCounts.size()) && path.row >= 0
+        && path.row < m_itemCounts[static_cast<std::size_t>(path.section)];
+}
+
+void CollectionView::layoutPass(bool prepare)
+{
+    // A layout or data source that asks for a pass from inside one waits for the next.
+    if (m_inLayoutPass || !m_layout)
+        return;
+    auto protector = sharedView();
+    m_inLayoutPass = true;
+    if (prepare)
+        m_layout->prepareLayout();
+    auto attributes = m_layout->layoutAttributesForElementsInRect(bounds());
+    m_attributes.clear();
+    for (const auto& item : attributes) {
+        if (isValid(item.indexPath))
+            m_attributes[item.indexPath] = item;
+    }
+    if (prepare)
+        setContentSize(m_layout->collectionViewContentSize());
+    placeCells();
+    m_inLayoutPass = false;
+}
+
+void CollectionView::placeCells()
+{
+    Rect visible = bounds();
+    std::set<IndexPath> wanted;
+    for (const auto& [path, item] : m_attributes) {
+        if (!item.hidden && item.frame.intersects(visible))
+            wanted.insert(path);
+    }
+    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
+        if (!wanted.count(it->first)) {
+            auto cell = it->second;
+            it = m_visibleCells.erase(it);
+            recycle(cell);
+        } else {
+            ++it;
+        }
+    }
+    auto dataSource = m_dataSource.lock();
+    for (const IndexPath& path : wanted) {
+        const CollectionViewLayoutAttributes& item = m_attributes[path];
+        auto existing = m_visibleCells.find(path);
+        std::shared_ptr<CollectionViewCell> cell;
+        if (existing != m_visibleCells.end()) {
+            cell = existing->second;
+        } else {
+            if (dataSource)
+                cell = dataSource->collectionViewCellForItemAtIndexPath(*this, path);
+            // A data source that gives no cell gets an empty item rather than a hole.
+            if (!cell)
+                cell = std::make_shared<CollectionViewCell>(item.frame);
+            m_visibleCells[path] = cell;
+            cell->setSelected(m_selected.count(path) > 0);
+            if (cell->superview() != this)
+                insertSubview(cell, 0);
+        }
+        cell->setFrame(item.frame);
+        cell->setAlpha(item.alpha);
+        cell->layoutIfNeeded();
+    }
+}
+
+void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell)
+{
+    cell->removeFromSuperview();
+    if (!cell->reuseIdentifier().empty())
+        m_reusePool[cell->reuseIdentifier()].push_back(cell);
+}
+
+void CollectionView::layoutSubviews()
+{
+    ScrollView::layoutSubviews();
+    if (m_needsReload)
+        ensureLoaded();
+    else
+        layoutPass(true);
+}
+
+void CollectionView::didMoveToWindow()
+{
+    if (window())
+        ensureLoaded();
+}
+
+void CollectionView::contentOffsetDidChange()
+{
+    if (m_needsReload || m_inLayoutPass || !m_layout)
+        return;
+    layoutPass(m_layout->shouldInvalidateLayoutForBoundsChange(bounds()));
+}
+
+// --- Queries ---
+
+int CollectionView::numberOfSections()
+{
+    ensureLoaded();
+    return static_cast<int>(m_itemCounts.size());
+}
+
+int CollectionView::numberOfItemsInSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || section >= static_cast<int>(m_itemCounts.size()))
+        return 0;
+    return m_itemCounts[static_cast<std::size_t>(section)];
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& path)
+{
+    ensureLoaded();
+    auto found = m_visibleCells.find(path);
+    return found == m_visibleCells.end() ? nullptr : found->second;
+}
+
+std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells()
+{
+    ensureLoaded();
+    std::vector<std::shared_ptr<CollectionViewCell>> cells;
+    for (const auto& [path, cell] : m_visibleCells)
+        cells.push_back(cell);
+    return cells;
+}
+
+std::vector<IndexPath> CollectionView::indexPathsForVisibleItems()
+{
+    ensureLoaded();
+    std::vector<IndexPath> paths;
+    for (const auto& [path, cell] : m_visibleCells)
+        paths.push_back(path);
+    return paths;
+}
+
+std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point)
+{
+    ensureLoaded();
+    for (const auto& [path, item] : m_attributes) {
+        if (!item.hidden && item.frame.contains(point))
+            return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) const
+{
+    for (const auto& [path, visible] : m_visibleCells) {
+        if (visible.get() == cell)
+            return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<CollectionViewLayoutAttributes> CollectionView::layoutAttributesForItemAtIndexPath(const IndexPath& path) const
+{
+    auto found = m_attributes.find(path);
+    if (found == m_attributes.end())
+        return std::nullopt;
+    return found->second;
+}
+
+// --- Selection ---
+
+std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const
+{
+    return { m_selected.begin(), m_selected.end() };
+}
+
+void CollectionView::selectItemAtIndexPath(const IndexPath& path)
+{
+    for (const IndexPath& previous : std::set<IndexPath>(m_selected))
+        deselectItemAtIndexPath(previous);
+    m_selected.insert(path);
+    if (auto cell = cellForItemAtIndexPath(path))
+        cell->setSelected(true);
+}
+
+void CollectionView::deselectItemAtIndexPath(const IndexPath& path)
+{
+    m_selected.erase(path);
+    auto found = m_visibleCells.find(path);
+    if (found != m_visibleCells.end())
+        found->second->setSelected(false);
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::cellForTouch(const Touch& touch) const
+{
+    auto hit = touch.view.lock();
+    for (View* view = hit.get(); view && view != this; view = view->superview()) {
+        if (view->superview() == this) {
+            auto* cell = dynamic_cast<CollectionViewCell*>(view);
+            if (!cell || !indexPathForCell(cell))
+                return nullptr;
+            return std::static_pointer_cast<CollectionViewCell>(cell->sharedView());
+        }
+    }
+    return nullptr;
+}
+
+void CollectionView::touchesBegan(const Touches& touches, const Event&)
+{
+    m_touchedCell.reset();
+    if (touches.empty() || !m_allowsSelection)
+        return;
+    if (auto cell = cellForTouch(touches.front())) {
+        cell->setHighlighted(true);
+        m_touchedCell = cell;
+    }
+}
+
+void CollectionView::touchesMoved(const Touches& touches, const Event&)
+{
+    auto cell = m_touchedCell.lock();
+    if (!cell || touches.empty())
+        return;
+    if (!cell->bounds().contains(touches.front().locationInView(cell.get()))) {
+        cell->setHighlighted(false);
+        m_touchedCell.reset();
+    }
+}
+
+void CollectionView::touchesEnded(const Touches& touches, const Event&)
+{
+    auto cell = m_touchedCell.lock();
+    m_touchedCell.reset();
+    if (!cell || touches.empty())
+        return;
+    cell->setHighlighted(false);
+    auto path = indexPathForCell(cell.get());
+    if (!path || !cell->bounds().contains(touches.front().locationInView(cell.get())))
+        return;
+    // The delegate may push a screen that lets this view go.
+    auto protector = sharedView();
+    selectItemAtIndexPath(*path);
+    if (auto delegate = m_collectionDelegate.lock())
+        delegate->collectionViewDidSelectItemAtIndexPath(*this, *path);
+}
+
+void CollectionView::touchesCancelled(const Touches&, const Event&)
+{
+    if (auto cell = m_touchedCell.lock())
+        cell->setHighlighted(false);
+    m_touchedCell.reset();
+}
+
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "platform/ui/HtmlDocument.h"
+#include "platform/ui/URLRequest.h"
+#include "platform/ui/View.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class WebView;
+struct HttpTransfer;
+
+enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+// Why a load failed. Codes follow the platform's URL loading: -999 cancelled by a newer
+// load, -1000 bad URL, -1001 timed out, -1004 no connection, -1007 too many redirects,
+// -1103 too large; 102 a redirect that the load decision refused.
+struct WebViewError {
+    int code { 0 };
+    std::string description;
+};
+
+// Asked before every page load and redirect, told when loads start, finish and fail.
+// Every operation has a default (load, do nothing). Held weakly; a web view may be its
+// own delegate.
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    virtual bool webViewShouldStartLoadWithRequestNavigationType(WebView&, const URLRequest&, WebViewNavigationType) { return true; }
+    virtual void webViewDidStartLoad(WebView&) { }
+    virtual void webViewDidFinishLoad(WebView&) { }
+    virtual void webViewDidFailLoadWithError(WebView&, const WebViewError&) { }
+};
+
+enum class DataDetectorTypes : std::uint32_t {
+    None = 0,
+    PhoneNumber = 1u << 0,
+    Link = 1u << 1,
+    Address = 1u << 2,
+    CalendarEvent = 1u << 3,
+    All = 0xFFFFFFFFu,
+};
+
+// A page from the web, fetched with GET through the app's HTTP transport (cookies shared
+// with the app's own requests), parsed with a real HTML parser and shown as its text.
+// Everything happens on the run loop after the call that asks for it: the load decision
+// (for the page and for each redirect, which is followed here rather than by the
+// transport), didStartLoad, then didFinishLoad or didFailLoadWithError. An HTTP error
+// status still shows its page, as a browser does. Requests carry the user agent
+// registered under the user-defaults key "UserAgent", else the platform's own.
+//
+// Scripts are not run: stringByEvaluatingJavaScriptFromString answers the few
+// read-only expressions of WebViewScript from the page on show.
+class WebView : public View {
+public:
+    WebView();
+    explicit WebView(const Rect& frame);
+    ~WebView() override;
+
+    std::shared_ptr<WebViewDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { m_delegate = std::move(delegate); }
+
+    void loadRequest(const URLRequest&);
+    // Shows the HTML as the page at baseURL (about:blank when empty); it goes through
+    // the load decision like any page.
+    void loadHTMLString(const std::string& html, const std::string& baseURL = {});
+    // Goes where a link on the page with this href would: resolved against the page on
+    // show, asked of the delegate as a tapped link, then loaded.
+    void followLink(const std::string& href);
+    void stopLoading();
+    bool isLoading() const { return m_loading; }
+    bool canGoBack() const { return !m_backList.empty(); }
+    void goBack();
+
+    // The page on show (an empty address before the first one arrives).
+    const URLRequest& request() const { return m_current.request; }
+    const HtmlDocument& document() const { return m_document; }
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script) const;
+
+    bool scalesPageToFit() const { return m_scalesPageToFit; }
+    void setScalesPageToFit(bool on) { m_scalesPageToFit = on; }
+    DataDetectorTypes dataDetectorTypes() const { return m_dataDetectorTypes; }
+    void setDataDetectorTypes(DataDetectorTypes types) { m_dataDetectorTypes = types; }
+
+    // What requests are sent with now.
+    static std::string userAgent();
+    static std::string defaultUserAgent();
+    static constexpr int maximumRedirects = 10;
+
+    void draw(Painter&) override;
+    std::string debugDescription() const override;
+
+private:
+    struct Navigation;
+    struct HistoryEntry {
+        URLRequest request;
+        std::shared_ptr<const std::string> html; // pages shown from a string
+    };
+    void startNavigation(HistoryEntry, WebViewNavigationType);
+    void decide(const std::shared_ptr<Navigation>&);
+    void fetch(const std::shared_ptr<Navigation>&);
+    void arrived(const std::shared_ptr<Navigation>&, const HttpTransfer&);
+    void commit(const Navigation&, HtmlDocument);
+    void fail(const Navigation&, WebViewError);
+    bool isCurrent(const Navigation&) const;
+
+    std::weak_ptr<WebViewDelegate> m_delegate;
+    HistoryEntry m_current;
+    HtmlDocument m_document;
+    std::vector<HistoryEntry> m_backList;
+    bool m_loading { false };
+    // The load under way; a newer load or stopLoading moves it on, so that late replies
+    // of an older one are dropped.
+    std::uint64_t m_generation { 0 };
+    bool m_scalesPageToFit { false };
+    DataDetectorTypes m_dataDetectorTypes { DataDetectorTypes::PhoneNumber };
+};
+
+}
