@@ -102,6 +102,11 @@ ImagePtr Image::named(const std::string& name)
         candidates.push_back({ name, 1 });
         std::filesystem::path p(name);
         candidates.push_back({ p.stem().string() + "@2x" + p.extension().string(), 2 });
+        // The bundle keeps every picture as PNG; a JPEG name finds the PNG of its stem.
+        if (p.extension() == ".jpg" || p.extension() == ".jpeg") {
+            candidates.push_back({ p.stem().string() + "@2x.png", 2 });
+            candidates.push_back({ p.stem().string() + ".png", 1 });
+        }
     } else {
         candidates.push_back({ name + "@2x.png", 2 });
         candidates.push_back({ name + ".png", 1 });

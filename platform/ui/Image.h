@@ -15,8 +15,8 @@ enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 class Image {
 public:
     // The bundle image of that name: the name as given, else with ".png", "@2x.png",
-    // ".jpg" added; @2x files count half their pixels in points. nullptr when there is
-    // no such file.
+    // ".jpg" added; @2x files count half their pixels in points. A ".jpg" name also
+    // finds the PNG of its stem. nullptr when there is no such file.
     static std::shared_ptr<const Image> named(const std::string& name);
     // An image from PNG, JPEG or GIF bytes; nullptr when the bytes are none of these.
     static std::shared_ptr<const Image> fromData(std::vector<unsigned char> bytes, double scale = 1);
