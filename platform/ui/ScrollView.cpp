@@ -180,24 +180,17 @@ void ScrollView::handlePan(PanGestureRecognizer& pan)
     switch (pan.state()) {
     case GestureRecognizerState::Began:
         beginDrag();
-        [[fallthrough]];
-    case GestureRecognizerState::Changed: {
+        followFinger(pan);
+        break;
+    case GestureRecognizerState::Changed:
+        followFinger(pan);
+        break;
+    case GestureRecognizerState::Ended:
         if (!m_dragging)
             return;
-        Point moved = pan.translationInView(nullptr);
-        Point low = minimumContentOffset();
-        Point high = maximumContentOffset();
-        Point proposed = contentOffset();
-        if (canScrollHorizontally())
-            proposed.x = rubberBand(m_dragStartOffset.x - moved.x, low.x, high.x, m_bounces);
-        if (canScrollVertically())
-            proposed.y = rubberBand(m_dragStartOffset.y - moved.y, low.y, high.y, m_bounces);
-        applyOffset(proposed);
-        break;
-    }
-    case GestureRecognizerState::Ended:
-        if (m_dragging)
-            endDrag(pan.velocityInView(nullptr));
+        // The finger may have moved on its way up.
+        followFinger(pan);
+        endDrag(pan.velocityInView(nullptr));
         break;
     case GestureRecognizerState::Cancelled:
     case GestureRecognizerState::Failed:
@@ -207,6 +200,21 @@ void ScrollView::handlePan(PanGestureRecognizer& pan)
     case GestureRecognizerState::Possible:
         break;
     }
+}
+
+void ScrollView::followFinger(PanGestureRecognizer& pan)
+{
+    if (!m_dragging)
+        return;
+    Point moved = pan.translationInView(nullptr);
+    Point low = minimumContentOffset();
+    Point high = maximumContentOffset();
+    Point proposed = contentOffset();
+    if (canScrollHorizontally())
+        proposed.x = rubberBand(m_dragStartOffset.x - moved.x, low.x, high.x, m_bounces);
+    if (canScrollVertically())
+        proposed.y = rubberBand(m_dragStartOffset.y - moved.y, low.y, high.y, m_bounces);
+    applyOffset(proposed);
 }
 
 void ScrollView::beginDrag()

@@ -128,6 +128,7 @@ private:
     void setup();
     void applyOffset(Point);
     void handlePan(PanGestureRecognizer&);
+    void followFinger(PanGestureRecognizer&);
     void beginDrag();
     void endDrag(Point velocity);
     Point settleTarget(Point velocity) const;
