@@ -1,0 +1,6 @@
+#include "support/ViewController.h"
+
+void ViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+}
