@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/ui/Painter.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoLayout PangoLayout;
+
+namespace platform {
+
+// Paints the painter calls of a view tree with cairo, and the text with Pango set up
+// exactly as TextMeasurer measures it, so a label sized to its text shows all of it.
+// The painter draws on a cairo context that it does not own; the context's current
+// transform (the screen scale) stays under everything drawn.
+class CairoPainter : public Painter {
+public:
+    explicit CairoPainter(cairo_t*);
+    ~CairoPainter() override;
+    CairoPainter(const CairoPainter&) = delete;
+    CairoPainter& operator=(const CairoPainter&) = delete;
+
+    void save() override;
+    void restore() override;
+    void translate(double dx, double dy) override;
+    void concatTransform(const AffineTransform&) override;
+    void clipToRect(const Rect&, double cornerRadius) override;
+    void multiplyAlpha(double alpha) override;
+
+    void fillRect(const Rect&, const Color&) override;
+    void fillRoundedRect(const Rect&, double cornerRadius, const Color&) override;
+    void strokeRect(const Rect&, double cornerRadius, const StrokeStyle&) override;
+    void strokeLine(Point from, Point to, const StrokeStyle&) override;
+    void fillPath(const Path&, const Color&) override;
+    void strokePath(const Path&, const StrokeStyle&) override;
+
+    void drawImage(const Image&, const Rect&, const std::optional<Color>& tint) override;
+
+    void drawText(const std::string& text, const Rect&, const TextStyle&) override;
+    void drawAttributedText(const AttributedString&, const Rect&, const TextStyle&) override;
+
+private:
+    void setSource(const Color&);
+    void addPath(const Path&);
+    void addRect(const Rect&, double cornerRadius);
+    void applyStroke(const StrokeStyle&);
+    void showLayout(const Rect&, const TextStyle&);
+    // The height of one line of the font, as Pango spaces lines.
+    double lineHeight(const Font&);
+    bool hidden() const;
+
+    struct State {
+        double alpha { 1 };
+        // Set under a transform that flattens everything (scale 0): nothing shows.
+        bool invisible { false };
+    };
+
+    cairo_t* m_cr;
+    PangoContext* m_context { nullptr };
+    PangoLayout* m_layout { nullptr };
+    State m_state;
+    std::vector<State> m_saved;
+    std::unordered_map<std::string, double> m_lineHeights;
+};
+
+}
