@@ -56,8 +56,13 @@ bool Responder::becomeFirstResponder()
     auto current = window->firstResponder();
     if (current.get() == this)
         return true;
-    if (current && !current->resignFirstResponder())
-        return false;
+    if (current) {
+        window->m_switchingResponder = true;
+        bool resigned = current->resignFirstResponder();
+        window->m_switchingResponder = false;
+        if (!resigned)
+            return false;
+    }
     window->setFirstResponderInternal(self);
     return true;
 }

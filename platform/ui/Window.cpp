@@ -79,7 +79,7 @@ void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& respond
     // The keyboard is up exactly while something that takes text is first responder.
     if (responder)
         Keyboard::shared().show();
-    else
+    else if (!m_switchingResponder)
         Keyboard::shared().hide();
 }
 

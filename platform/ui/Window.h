@@ -50,6 +50,8 @@ private:
     // One layout pass for the whole window, on the next turn of the run loop.
     void scheduleLayoutPass();
     bool m_layoutScheduled { false };
+    // Set while the focus moves from one text input to another: the keyboard stays up.
+    bool m_switchingResponder { false };
     void deliver(TouchPhase, Point);
 
     std::shared_ptr<ViewController> m_rootViewController;

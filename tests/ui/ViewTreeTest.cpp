@@ -2,7 +2,9 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RecordingPainter.h"
 #include "platform/ui/UIDriver.h"
@@ -335,4 +337,30 @@ TEST_F(UITest, LabelSizeToFitMeasuresItsFont)
     EXPECT_EQ(label->bounds().width(), std::ceil(measured.width));
     EXPECT_EQ(label->bounds().height(), std::ceil(measured.height));
     EXPECT_GT(label->bounds().width(), 100);
+}
+
+TEST_F(UITest, KeyboardStaysUpWhileFocusMovesBetweenInputs)
+{
+    auto first = std::make_shared<TextTaker>(Rect { 10, 100, 200, 30 });
+    auto second = std::make_shared<TextTaker>(Rect { 10, 150, 200, 30 });
+    window->addSubview(first);
+    window->addSubview(second);
+    std::vector<std::pair<std::string, double>> notes; // name, begin frame height
+    auto owner = std::make_shared<int>(0);
+    for (const char* name : { Keyboard::willShowNotification, Keyboard::didShowNotification, Keyboard::willHideNotification, Keyboard::didHideNotification })
+        NotificationCenter::defaultCenter().addObserver(owner, name, nullptr, [&notes](const Notification& n) {
+            notes.emplace_back(n.name, n.userInfo[Keyboard::frameBeginKey]["height"].get<double>());
+        });
+
+    ASSERT_TRUE(first->becomeFirstResponder());
+    EXPECT_EQ(Keyboard::shared().height(), 216);
+    ASSERT_TRUE(second->becomeFirstResponder());
+    EXPECT_FALSE(first->isFirstResponder());
+    EXPECT_TRUE(UIDriver::typeText("好"));
+    EXPECT_EQ(second->typed, "好");
+    window->endEditing(true);
+    EXPECT_EQ(Keyboard::shared().height(), 0);
+    using Note = std::pair<std::string, double>;
+    EXPECT_EQ(notes, (std::vector<Note> { { Keyboard::willShowNotification, 216 }, { Keyboard::didShowNotification, 216 }, { Keyboard::willHideNotification, 216 }, { Keyboard::didHideNotification, 216 } }));
+    NotificationCenter::defaultCenter().removeObserver(owner.get());
 }
