@@ -128,7 +128,10 @@ void Animator::reset()
     RunLoop::main().cancel(m_endTimer);
     RunLoop::main().cancel(m_frameTimer);
     m_endTimer = m_frameTimer = 0;
-    // Nothing is told: the test that started these is over.
+    // Nothing is told: the test that started these is over. Completions may hold the
+    // views that still point at their groups; dropping them breaks that cycle.
+    for (auto& group : m_groups)
+        group->completion = nullptr;
     m_groups.clear();
     m_views.clear();
     m_frameHandler = nullptr;

@@ -119,7 +119,6 @@ std::optional<std::vector<double>> Layer::presentationValue(const std::string& k
 
 void Layer::finishDue(std::int64_t now, std::vector<std::function<void()>>& calls)
 {
-    std::vector<std::shared_ptr<BasicAnimation>> finished;
     for (auto& entry : m_animations) {
         if (entry.ended)
             continue;
@@ -127,12 +126,14 @@ void Layer::finishDue(std::int64_t now, std::vector<std::function<void()>>& call
         if (end > now)
             continue;
         entry.ended = true;
-        finished.push_back(entry.animation);
+        if (auto handler = entry.animation->stopHandler()) {
+            calls.push_back([handler] { handler(true); });
+            // A kept animation is never told again; its handler (which may hold the
+            // view) must not keep the view alive.
+            entry.animation->setStopHandler(nullptr);
+        }
     }
     std::erase_if(m_animations, [](const Entry& e) { return e.ended && e.animation->isRemovedOnCompletion(); });
-    for (const auto& animation : finished)
-        if (auto handler = animation->stopHandler())
-            calls.push_back([handler] { handler(true); });
 }
 
 std::int64_t Layer::nextEventTime() const
