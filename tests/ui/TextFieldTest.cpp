@@ -1,0 +1,158 @@
+#include "tests/ui/UITest.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/RecordingPainter.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UIDriver.h"
+
+#include <algorithm>
+
+using namespace platform;
+
+namespace {
+
+// Notes every call; lets through at most `limit` UTF-16 units, as a phone field does.
+class FieldWatcher : public TextFieldDelegate {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    bool mayBegin { true };
+    std::size_t limit { 100 };
+    std::shared_ptr<TextField> next; // where Return moves the focus
+
+    bool textFieldShouldBeginEditing(TextField&) override
+    {
+        calls.push_back("shouldBegin");
+        return mayBegin;
+    }
+    void textFieldDidBeginEditing(TextField&) override { calls.push_back("didBegin"); }
+    void textFieldDidEndEditing(TextField&) override { calls.push_back("didEnd"); }
+    bool textFieldShouldChangeCharactersInRange(TextField& field, TextRange range, const std::string& replacement) override
+    {
+        ranges.emplace_back(range.location, range.length);
+        return Text::length(field.text()) - range.length + Text::length(replacement) <= limit;
+    }
+    bool textFieldShouldReturn(TextField& field) override
+    {
+        calls.push_back("shouldReturn");
+        if (next)
+            next->becomeFirstResponder();
+        else
+            field.resignFirstResponder();
+        return true;
+    }
+};
+
+class TextFieldTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        Keyboard::shared().reset();
+        NotificationCenter::defaultCenter().addObserver(observerOwner, Keyboard::willShowNotification, nullptr, [this](const Notification& n) {
+            keyboardEvents.push_back("show " + std::to_string(static_cast<int>(n.userInfo[Keyboard::frameBeginKey]["height"].get<double>())));
+        });
+        NotificationCenter::defaultCenter().addObserver(observerOwner, Keyboard::willHideNotification, nullptr, [this](const Notification&) {
+            keyboardEvents.push_back("hide");
+        });
+    }
+    std::shared_ptr<TextField> addField(const Rect& frame)
+    {
+        auto field = std::make_shared<TextField>(frame);
+        field->setDelegate(watcher);
+        window->addSubview(field);
+        return field;
+    }
+    std::shared_ptr<int> observerOwner = std::make_shared<int>(0);
+    std::vector<std::string> keyboardEvents;
+    std::shared_ptr<FieldWatcher> watcher = std::make_shared<FieldWatcher>();
+};
+
+}
+
+TEST_F(TextFieldTest, TypingIntoASecureFieldShowsDotsOnly)
+{
+    auto password = addField({ 20, 100, 280, 40 });
+    password->setSecureTextEntry(true);
+    password->setPlaceholder("请输入密码");
+    int changes = 0;
+    password->addTarget([&](Control&) { ++changes; }, ControlEvent::EditingChanged);
+    EXPECT_TRUE(UIDriver::textsOnScreen(*window) == std::vector<std::string> { "请输入密码" });
+
+    ASSERT_TRUE(UIDriver::tap(password));
+    EXPECT_TRUE(password->isFirstResponder());
+    EXPECT_EQ(watcher->calls, (std::vector<std::string> { "shouldBegin", "didBegin" }));
+    EXPECT_EQ(keyboardEvents, (std::vector<std::string> { "show 216" }));
+
+    ASSERT_TRUE(UIDriver::typeText("s3cr3t"));
+    EXPECT_EQ(password->text(), "s3cr3t");
+    EXPECT_EQ(changes, 6);
+    EXPECT_EQ(UIDriver::textsOnScreen(*window), (std::vector<std::string> { "\u2022\u2022\u2022\u2022\u2022\u2022" }));
+    EXPECT_EQ(password->debugDescription().find("s3cr3t"), std::string::npos);
+    EXPECT_EQ(UIDriver::describeTree(*window).find("s3cr3t"), std::string::npos);
+
+    window->endEditing(true);
+    EXPECT_FALSE(password->isEditing());
+    EXPECT_EQ(watcher->calls.back(), "didEnd");
+    EXPECT_EQ(keyboardEvents.back(), "hide");
+}
+
+TEST_F(TextFieldTest, EachTypedCharacterIsOfferedAtTheEndInUtf16Units)
+{
+    auto field = addField({ 20, 100, 280, 40 });
+    watcher->limit = 5;
+    ASSERT_TRUE(UIDriver::tap(field));
+    ASSERT_TRUE(UIDriver::typeText("a\U0001F600b中xyz"));
+    // The emoji counts two units; "x" fills the fifth, "y" and "z" are refused.
+    EXPECT_EQ(field->text(), "a\U0001F600b中");
+    EXPECT_EQ(watcher->ranges, (std::vector<std::pair<std::size_t, std::size_t>> { { 0, 0 }, { 1, 0 }, { 3, 0 }, { 4, 0 }, { 5, 0 }, { 5, 0 }, { 5, 0 } }));
+    watcher->ranges.clear();
+    ASSERT_TRUE(UIDriver::deleteBackward(3));
+    EXPECT_EQ(field->text(), "a");
+    EXPECT_EQ(watcher->ranges, (std::vector<std::pair<std::size_t, std::size_t>> { { 4, 1 }, { 3, 1 }, { 1, 2 } }));
+}
+
+TEST_F(TextFieldTest, ReturnMovesTheFocusAndAFieldMayRefuseIt)
+{
+    auto name = addField({ 20, 100, 280, 40 });
+    auto account = addField({ 20, 150, 280, 40 });
+    name->setReturnKeyType(ReturnKeyType::Next);
+    watcher->next = account;
+    ASSERT_TRUE(UIDriver::tap(name));
+    watcher->calls.clear();
+    ASSERT_TRUE(UIDriver::pressReturn());
+    EXPECT_TRUE(account->isFirstResponder());
+    EXPECT_EQ(watcher->calls, (std::vector<std::string> { "shouldReturn", "shouldBegin", "didEnd", "didBegin" }));
+
+    watcher->next = nullptr;
+    ASSERT_TRUE(UIDriver::pressReturn());
+    EXPECT_FALSE(account->isFirstResponder());
+    EXPECT_EQ(keyboardEvents.back(), "hide");
+
+    watcher->mayBegin = false;
+    ASSERT_TRUE(UIDriver::tap(name));
+    EXPECT_FALSE(name->isFirstResponder());
+    EXPECT_FALSE(UIDriver::typeText("x"));
+}
+
+TEST_F(TextFieldTest, ClearButtonShowsByItsModeAndEmptiesTheField)
+{
+    auto field = addField({ 20, 100, 280, 40 });
+    field->setClearButtonMode(TextFieldViewMode::UnlessEditing);
+    field->setText("13800138000");
+    EXPECT_TRUE(field->isClearButtonShown());
+    int changes = 0;
+    field->addTarget([&](Control&) { ++changes; }, ControlEvent::EditingChanged);
+
+    Rect clear = field->clearButtonRect();
+    ASSERT_TRUE(UIDriver::tapPoint({ 20 + clear.midX(), 100 + clear.midY() }));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(field->isEditing());
+
+    ASSERT_TRUE(UIDriver::typeText("1"));
+    EXPECT_FALSE(field->isClearButtonShown()); // not while editing
+    field->resignFirstResponder();
+    EXPECT_TRUE(field->isClearButtonShown());
+}
