@@ -1,0 +1,169 @@
+#include "tests/ui/UITest.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/WebView.h"
+#include "tests/support/LoopbackServer.h"
+
+#include <functional>
+
+using namespace platform;
+using testing_support::LoopbackServer;
+using testing_support::ScriptedReply;
+
+namespace {
+
+const char* const mallPage = R"(<!DOCTYPE html>
+<html><head>
+  <title>
+    积分商城  首页
+  </title>
+  <meta id="duiba-share-url" name="share" content="http://m.example/item|http://m.example/t.png|好物|限时兑换">
+</head><body><p>欢迎来到积分商城</p><a href="/item?dbnewopen">兑换</a></body></html>)";
+
+ScriptedReply redirectTo(const std::string& location)
+{
+    ScriptedReply reply { 302, "text/html", "" };
+    reply.headers.emplace_back("Location", location);
+    return reply;
+}
+
+class PageWatcher : public WebViewDelegate {
+public:
+    std::vector<std::pair<std::string, WebViewNavigationType>> decisions;
+    std::vector<std::string> events;
+    std::vector<int> failures;
+    std::function<bool(const std::string&)> allow = [](const std::string&) { return true; };
+
+    bool webViewShouldStartLoadWithRequestNavigationType(WebView&, const URLRequest& request, WebViewNavigationType type) override
+    {
+        decisions.emplace_back(request.url, type);
+        return allow(request.url);
+    }
+    void webViewDidStartLoad(WebView&) override { events.push_back("start"); }
+    void webViewDidFinishLoad(WebView& view) override { events.push_back("finish " + view.stringByEvaluatingJavaScriptFromString("document.title")); }
+    void webViewDidFailLoadWithError(WebView&, const WebViewError& error) override
+    {
+        events.push_back("fail");
+        failures.push_back(error.code);
+    }
+};
+
+class WebViewTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        server.reply("/mall", { 200, "text/html; charset=utf-8", mallPage });
+        server.reply("/second", { 200, "text/html", "<title>第二页</title>" });
+        web = std::make_shared<WebView>(Rect { 0, 64, 320, 504 });
+        window->addSubview(web);
+        web->setDelegate(watcher);
+    }
+    void load(const std::string& path)
+    {
+        web->loadRequest(URLRequest { server.url(path) });
+        runUntilIdle();
+    }
+    LoopbackServer server;
+    std::shared_ptr<PageWatcher> watcher = std::make_shared<PageWatcher>();
+    std::shared_ptr<WebView> web;
+};
+
+}
+
+TEST_F(WebViewTest, LoadsAPageAfterItsDecisionAndAnswersItsScripts)
+{
+    web->loadRequest(URLRequest { server.url("/mall") });
+    EXPECT_TRUE(watcher->decisions.empty()); // nothing before the run loop turns
+    runUntilIdle();
+    ASSERT_EQ(watcher->decisions.size(), 1u);
+    EXPECT_EQ(watcher->decisions[0].second, WebViewNavigationType::Other);
+    EXPECT_EQ(watcher->events, (std::vector<std::string> { "start", "finish 积分商城 首页" }));
+    EXPECT_EQ(web->request().url, server.url("/mall"));
+    EXPECT_EQ(server.lastRequest().method, "GET");
+    EXPECT_EQ(server.lastRequest().header("User-Agent"), WebView::defaultUserAgent());
+
+    struct Case {
+        const char* script;
+        const char* result;
+    } cases[] = {
+        { "document.getElementById('duiba-share-url').getAttribute('content');", "http://m.example/item|http://m.example/t.png|好物|限时兑换" },
+        { "document.getElementsByName(\"share\")[0].content", "http://m.example/item|http://m.example/t.png|好物|限时兑换" },
+        { "document.getElementById('missing').getAttribute('content');", "" },
+        { "document.getElementsByName('share')[1].content", "" },
+        { "window.alert('x')", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString(c.script), c.result) << c.script;
+
+    // Later loads carry the registered user agent.
+    std::string agent = WebView::defaultUserAgent() + " Duiba/1.0.1";
+    UserDefaults::standard().registerDefaults({ { "UserAgent", agent } });
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("navigator.userAgent"), agent);
+    load("/second");
+    EXPECT_EQ(server.lastRequest().header("User-Agent"), agent);
+}
+
+TEST_F(WebViewTest, ARefusedLinkLeavesThePageAsItWas)
+{
+    load("/mall");
+    server.clearRequests();
+    watcher->events.clear();
+    watcher->allow = [](const std::string& url) { return url.find("dbnewopen") == std::string::npos; };
+
+    web->followLink("/item?dbnewopen");
+    runUntilIdle();
+    EXPECT_EQ(watcher->decisions.back(), std::make_pair(server.url("/item?dbnewopen"), WebViewNavigationType::LinkClicked));
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_TRUE(watcher->events.empty());
+    EXPECT_EQ(web->request().url, server.url("/mall"));
+
+    web->followLink("second");
+    runUntilIdle();
+    EXPECT_EQ(web->request().url, server.url("/second"));
+    ASSERT_TRUE(web->canGoBack());
+    web->goBack();
+    runUntilIdle();
+    EXPECT_EQ(watcher->decisions.back().second, WebViewNavigationType::BackForward);
+    EXPECT_EQ(watcher->events.back(), "finish 积分商城 首页");
+    EXPECT_FALSE(web->canGoBack());
+}
+
+TEST_F(WebViewTest, RedirectsAreDecidedHopByHop)
+{
+    server.reply("/login", redirectTo("/autoLogin/autologin?uid=1"));
+    server.reply("/autoLogin/autologin", redirectTo("/mall"));
+    load("/login");
+    std::vector<std::string> urls;
+    for (const auto& [url, type] : watcher->decisions)
+        urls.push_back(url);
+    EXPECT_EQ(urls, (std::vector<std::string> { server.url("/login"), server.url("/autoLogin/autologin?uid=1"), server.url("/mall") }));
+    EXPECT_EQ(watcher->events, (std::vector<std::string> { "start", "finish 积分商城 首页" }));
+    EXPECT_EQ(web->request().url, server.url("/mall"));
+
+    watcher->events.clear();
+    watcher->allow = [](const std::string& url) { return url.find("autologin") == std::string::npos; };
+    load("/login");
+    EXPECT_EQ(watcher->events, (std::vector<std::string> { "start", "fail" }));
+    EXPECT_EQ(watcher->failures, (std::vector<int> { 102 }));
+    EXPECT_EQ(web->request().url, server.url("/mall"));
+}
+
+TEST_F(WebViewTest, AFailedLoadIsReportedAndAnErrorPageStillShows)
+{
+    web->loadRequest(URLRequest { "http://127.0.0.1:1/mall" });
+    runUntilIdle();
+    EXPECT_EQ(watcher->events, (std::vector<std::string> { "start", "fail" }));
+    EXPECT_EQ(watcher->failures, (std::vector<int> { -1004 }));
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "");
+
+    server.reply("/gone", { 404, "text/html", "<title>页面不存在</title>" });
+    load("/gone");
+    EXPECT_EQ(watcher->events.back(), "finish 页面不存在");
+
+    web->loadHTMLString("<title>本地</title><p>离线</p>");
+    runUntilIdle();
+    EXPECT_EQ(watcher->decisions.back().first, "about:blank");
+    EXPECT_EQ(watcher->events.back(), "finish 本地");
+}
