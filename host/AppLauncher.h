@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+class Window;
+}
+
+namespace host {
+
+struct HostOptions;
+
+// Starts the app as the phone would: the settings the host was given, then the app's
+// delegate made, set and told that launching finished.
+class AppLauncher {
+public:
+    // Screen size, home (its keychain beside it) and server from the options.
+    static void configureEnvironment(const HostOptions&);
+    // Plugs a fetcher into the image loader unless something already did.
+    static void installImageFetcher();
+    // Launches the app's delegate; while the app has none yet, an empty white window.
+    // Answers whether the app's own delegate ran.
+    static bool launch();
+    // Lets the app go while the services it signs off from still exist (they are
+    // statics that the process would otherwise end first).
+    static void shutDown();
+    // The window on screen (the key window), if any.
+    static std::shared_ptr<platform::Window> window();
+};
+
+}

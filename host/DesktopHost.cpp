@@ -1,0 +1,301 @@
+#include "host/DesktopHost.h"
+
+#include "host/AppLauncher.h"
+#include "host/HostOptions.h"
+#include "host/ServiceConsole.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/UIDriver.h"
+#include "platform/ui/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+namespace host {
+
+using namespace platform;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto frameInterval = std::chrono::milliseconds(16);
+
+class DesktopHost {
+public:
+    explicit DesktopHost(const HostOptions& options)
+        : m_options(options)
+    {
+    }
+    ~DesktopHost();
+    int run();
+
+private:
+    bool open();
+    void handle(const SDL_Event&);
+    void handleKey(const SDL_KeyboardEvent&);
+    Point toPoints(int x, int y) const { return { x / m_scale, y / m_scale }; }
+    void drawFrame();
+    void saveScreenshot();
+    void toggleBackground();
+    void updateTitle();
+
+    const HostOptions& m_options;
+    double m_scale { 2 };
+    SDL_Window* m_window { nullptr };
+    SDL_Renderer* m_sdlRenderer { nullptr };
+    SDL_Texture* m_texture { nullptr };
+    std::unique_ptr<Renderer> m_renderer;
+    Uint32 m_wakeEvent { 0 };
+    bool m_quit { false };
+    bool m_frameWanted { true };
+    Clock::time_point m_lastFrame {};
+    // The window that took the press keeps the touch to its end.
+    std::weak_ptr<Window> m_touchWindow;
+};
+
+DesktopHost::~DesktopHost()
+{
+    RunLoop::main().setWakeupHandler(nullptr);
+    Animator::shared().setFrameHandler(nullptr);
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    if (m_sdlRenderer)
+        SDL_DestroyRenderer(m_sdlRenderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+bool DesktopHost::open()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "tallowick: no display (" << SDL_GetError() << "); run a script with --headless instead" << std::endl;
+        return false;
+    }
+    m_scale = m_options.scale.value_or(2);
+    if (!m_options.scale) {
+        // Twice the phone's size is the phone's own sharpness, when the display has room.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < m_options.screenHeight * 2 + 40)
+            m_scale = 1;
+    }
+    int width = static_cast<int>(m_options.screenWidth * m_scale);
+    int height = static_cast<int>(m_options.screenHeight * m_scale);
+    m_window = SDL_CreateWindow("Pelmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    if (!m_window) {
+        std::cerr << "tallowick: cannot open a window: " << SDL_GetError() << std::endl;
+        return false;
+    }
+    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (!m_sdlRenderer)
+        m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (m_sdlRenderer)
+        m_texture = SDL_CreateTexture(m_sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!m_texture) {
+        std::cerr << "tallowick: cannot draw in the window: " << SDL_GetError() << std::endl;
+        return false;
+    }
+    m_renderer = std::make_unique<Renderer>(Size { m_options.screenWidth, m_options.screenHeight }, m_scale);
+    m_wakeEvent = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+    return true;
+}
+
+int DesktopHost::run()
+{
+    if (!open())
+        return 1;
+    auto& loop = RunLoop::main();
+    loop.useRealClock();
+    // Work posted from other threads (server replies) wakes the event wait.
+    Uint32 wake = m_wakeEvent;
+    loop.setWakeupHandler([wake] {
+        SDL_Event event {};
+        event.type = wake;
+        SDL_PushEvent(&event);
+    });
+    Animator::shared().setFrameHandler([this] { m_frameWanted = true; });
+
+    AppLauncher::configureEnvironment(m_options);
+    ServiceConsole console(std::cout);
+    ServiceConsole::placeDevice();
+    AppLauncher::installImageFetcher();
+    if (!AppLauncher::launch())
+        std::cout << "tallowick: the app has no delegate yet; showing an empty window" << std::endl;
+    loop.runOnce();
+    ServiceConsole::answerRemoteNotificationRegistration();
+    std::cout << "tallowick: mouse = finger, keys type into the focused field, F5 = background/foreground, F12 = screenshot" << std::endl;
+    updateTitle();
+
+    while (!m_quit) {
+        Duration untilTimer = loop.runOnce();
+        auto window = AppLauncher::window();
+        bool moving = Animator::shared().isAnimating() || (window && Renderer::hasTimeDrivenContent(*window));
+        if (moving)
+            m_frameWanted = true;
+        // At most one frame per display refresh; the rest waits for the next one.
+        int waitMs = -1;
+        if (m_frameWanted) {
+            auto sinceLast = Clock::now() - m_lastFrame;
+            if (sinceLast >= frameInterval) {
+                drawFrame();
+                m_frameWanted = moving;
+                if (moving)
+                    waitMs = static_cast<int>(frameInterval.count());
+            } else {
+                waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(frameInterval - sinceLast).count());
+            }
+        }
+        if (untilTimer >= Duration(0)) {
+            int timerMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(untilTimer).count());
+            waitMs = waitMs < 0 ? timerMs : std::min(waitMs, timerMs);
+        }
+        SDL_Event event;
+        bool got = waitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, waitMs);
+        if (got) {
+            handle(event);
+            while (!m_quit && SDL_PollEvent(&event))
+                handle(event);
+        }
+        // Whatever woke the loop (input, a reply, a timer) may change the screen.
+        m_frameWanted = true;
+    }
+    Application::shared().terminate();
+    AppLauncher::shutDown();
+    return 0;
+}
+
+void DesktopHost::handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        m_quit = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            if (auto window = AppLauncher::window()) {
+                m_touchWindow = window;
+                window->touchDown(toPoints(event.button.x, event.button.y));
+            }
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.state & SDL_BUTTON_LMASK)
+            if (auto window = m_touchWindow.lock())
+                window->touchMove(toPoints(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            if (auto window = m_touchWindow.lock())
+                window->touchUp(toPoints(event.button.x, event.button.y));
+            m_touchWindow.reset();
+        }
+        break;
+    case SDL_TEXTINPUT:
+        UIDriver::typeText(event.text.text);
+        break;
+    case SDL_KEYDOWN:
+        handleKey(event.key);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            if (auto window = m_touchWindow.lock()) {
+                window->touchCancel();
+                m_touchWindow.reset();
+            }
+        break;
+    default:
+        break; // the wake-up event only ends the wait
+    }
+}
+
+void DesktopHost::handleKey(const SDL_KeyboardEvent& key)
+{
+    switch (key.keysym.sym) {
+    case SDLK_BACKSPACE:
+        UIDriver::deleteBackward();
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        UIDriver::pressReturn();
+        break;
+    case SDLK_F5:
+        if (!key.repeat)
+            toggleBackground();
+        break;
+    case SDLK_F12:
+        if (!key.repeat)
+            saveScreenshot();
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopHost::drawFrame()
+{
+    m_lastFrame = Clock::now();
+    if (auto window = AppLauncher::window())
+        m_renderer->render(*window);
+    SDL_UpdateTexture(m_texture, nullptr, m_renderer->pixels(), m_renderer->stride());
+    SDL_RenderClear(m_sdlRenderer);
+    SDL_RenderCopy(m_sdlRenderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_sdlRenderer);
+}
+
+void DesktopHost::saveScreenshot()
+{
+    if (auto window = AppLauncher::window())
+        m_renderer->render(*window);
+    std::string directory = m_options.shotsDirectory.empty() ? "." : m_options.shotsDirectory;
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string path = (std::filesystem::path(directory) / ("tallowick-" + std::string(stamp) + ".png")).string();
+    std::string error;
+    if (m_renderer->writePNG(path, &error))
+        std::cout << "tallowick: screenshot " << path << std::endl;
+    else
+        std::cerr << "tallowick: cannot write " << path << ": " << error << std::endl;
+}
+
+void DesktopHost::toggleBackground()
+{
+    auto& app = Application::shared();
+    if (app.applicationState() == ApplicationState::Background) {
+        std::cout << "tallowick: back to the foreground" << std::endl;
+        app.enterForeground();
+    } else {
+        std::cout << "tallowick: in the background (F5 brings it back)" << std::endl;
+        app.enterBackground();
+    }
+    updateTitle();
+}
+
+void DesktopHost::updateTitle()
+{
+    bool background = Application::shared().applicationState() == ApplicationState::Background;
+    long badge = Application::shared().applicationIconBadgeNumber();
+    std::string title = std::string("Pelmora") + (background ? " (后台)" : "") + (badge ? " [" + std::to_string(badge) + "]" : "");
+    SDL_SetWindowTitle(m_window, title.c_str());
+}
+
+}
+
+int runDesktop(const HostOptions& options)
+{
+    DesktopHost desktop(options);
+    return desktop.run();
+}
+
+}

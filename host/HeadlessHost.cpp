@@ -1,0 +1,51 @@
+#include "host/HeadlessHost.h"
+
+#include "host/AppLauncher.h"
+#include "host/HostOptions.h"
+#include "host/ScriptParser.h"
+#include "host/ScriptRunner.h"
+#include "host/ServiceConsole.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <chrono>
+#include <ostream>
+
+namespace host {
+
+using namespace platform;
+
+int runHeadless(const HostOptions& options, std::ostream& out, std::ostream& err)
+{
+    // A broken script is reported before the app starts.
+    auto script = ScriptParser::parseFile(options.scriptPath);
+    if (!script.ok()) {
+        err << "tallowick: " << script.error << std::endl;
+        return 2;
+    }
+    RunLoop::main().useManualClock(std::chrono::system_clock::now());
+    AppLauncher::configureEnvironment(options);
+    ServiceConsole console(out);
+    ServiceConsole::placeDevice();
+    AppLauncher::installImageFetcher();
+    if (!AppLauncher::launch())
+        out << "tallowick: the app has no delegate yet; showing an empty window" << std::endl;
+    ScriptRunner::settle();
+    ServiceConsole::answerRemoteNotificationRegistration();
+
+    ScriptRunner::Options runnerOptions;
+    runnerOptions.shotsDirectory = options.shotsDirectory.empty() ? "shots" : options.shotsDirectory;
+    runnerOptions.scale = options.scale.value_or(2);
+    runnerOptions.log = &out;
+    runnerOptions.smsCode = [&console] { return console.lastSmsCode(); };
+    ScriptRunner runner(runnerOptions);
+    ScriptResult result = runner.run(script.steps);
+    AppLauncher::shutDown();
+    if (!result.ok) {
+        err << "tallowick: stopped at " << result.message << std::endl;
+        return 1;
+    }
+    out << "tallowick: " << script.steps.size() << " steps done; shots in " << runnerOptions.shotsDirectory << std::endl;
+    return 0;
+}
+
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace host {
+
+struct HostOptions;
+
+// `tallowick --headless`: launches the app on the manual clock and plays the script,
+// writing the shots. Returns the exit status: 0 when every step was done.
+int runHeadless(const HostOptions&, std::ostream& out, std::ostream& err);
+
+}

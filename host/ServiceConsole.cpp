@@ -1,0 +1,190 @@
+#include "host/ServiceConsole.h"
+
+#include "host/HostHttp.h"
+#include "platform/foundation/AppEnvironment.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/services/LocationServices.h"
+#include "platform/services/OfferWall1Client.h"
+#include "platform/services/OfferWall2Client.h"
+#include "platform/services/OfferWall5Client.h"
+#include "platform/services/OfferWall7Client.h"
+#include "platform/services/PushService.h"
+#include "platform/services/ServiceCallLog.h"
+#include "platform/services/ShareService.h"
+#include "platform/services/SmsVerification.h"
+#include "platform/ui/Application.h"
+
+#include <ostream>
+
+namespace host {
+
+using namespace platform;
+
+struct ServiceConsole::State {
+    std::ostream* out { nullptr };
+    std::string lastSmsCode;
+
+    void say(const std::string& line) { *out << line << std::endl; }
+};
+
+namespace {
+
+const char* platformName(SharePlatform platform)
+{
+    switch (platform) {
+    case SharePlatform::WeChatSession:
+        return "WeChat chat";
+    case SharePlatform::WeChatTimeline:
+        return "WeChat Moments";
+    case SharePlatform::QQ:
+        return "QQ";
+    case SharePlatform::QZone:
+        return "QZone";
+    case SharePlatform::Sms:
+        return "SMS";
+    }
+    return "?";
+}
+
+// The stand-in server's SMS side lives beside the app's actions on the same origin.
+std::string standinOrigin()
+{
+    std::string origin, path;
+    if (!HostHttp::split(AppEnvironment::shared().serverBaseURL(), origin, path))
+        return {};
+    return origin;
+}
+
+void requestSmsCode(const std::string& phone, std::weak_ptr<ServiceConsole::State> weak)
+{
+    std::string origin = standinOrigin();
+    BackgroundQueue::dispatch([phone, origin, weak] {
+        std::string code;
+        if (!origin.empty()) {
+            auto sent = HostHttp::postForm(origin + "/standin/sms/send", "phone=" + HostHttp::formValue(phone));
+            if (sent && sent->status == 200) {
+                auto reply = HostHttp::get(origin + "/standin/sms?phone=" + HostHttp::formValue(phone));
+                if (reply && reply->status == 200) {
+                    auto value = Value::parse(reply->body, nullptr, false);
+                    if (value.is_object() && value.contains("code") && value["code"].is_string())
+                        code = value["code"].get<std::string>();
+                }
+            }
+        }
+        RunLoop::main().post([phone, code, weak] {
+            auto state = weak.lock();
+            if (!state)
+                return;
+            if (code.empty()) {
+                // No stand-in server to ask: the client's own code is the one to type.
+                SmsVerification::shared().setAcceptedCode(std::nullopt);
+                state->lastSmsCode = SmsVerification::shared().sentCode();
+                state->say("[sms] no stand-in server answered; the code for " + phone + " is " + state->lastSmsCode);
+                return;
+            }
+            SmsVerification::shared().setAcceptedCode(code);
+            state->lastSmsCode = code;
+            state->say("[sms] the code for " + phone + " is " + code);
+        });
+    });
+}
+
+void answerShare(const std::weak_ptr<ServiceConsole::State>& weak)
+{
+    auto state = weak.lock();
+    auto& service = ShareService::shared();
+    const auto& shown = service.presentation();
+    if (!state || !shown)
+        return;
+    if (shown->kind == SharePresentation::Kind::Editor) {
+        state->say("[share] publishing from the " + std::string(shown->platform ? platformName(*shown->platform) : "?") + " editor");
+        service.publish();
+        return;
+    }
+    for (const auto& entry : shown->entries) {
+        if (const auto* platform = std::get_if<SharePlatform>(&entry)) {
+            state->say(std::string("[share] picking ") + platformName(*platform));
+            service.pickPlatform(*platform);
+            return;
+        }
+    }
+    for (const auto& entry : shown->entries) {
+        if (const auto* item = std::get_if<std::shared_ptr<ShareCustomItem>>(&entry); item && *item) {
+            state->say("[share] picking '" + (*item)->title + "'");
+            service.pickCustomItem((*item)->title);
+            return;
+        }
+    }
+    service.cancel();
+}
+
+void closeWallLater(const std::string& wall, std::weak_ptr<ServiceConsole::State> weak)
+{
+    RunLoop::main().postDelayed(seconds(1), [wall, weak] {
+        auto state = weak.lock();
+        if (!state)
+            return;
+        state->say("[" + wall + "] the user closes the wall");
+        if (wall == "wall1" && OfferWall1Client::shared().isShowing())
+            OfferWall1Client::shared().closeWall();
+        else if (wall == "wall2" && OfferWall2Client::isShowing())
+            OfferWall2Client::closeWall();
+        else if (wall == "wall5" && OfferWall5Client::shared().isShowing())
+            OfferWall5Client::shared().closeWall();
+        else if (wall == "wall7" && OfferWall7Client::isShowing())
+            OfferWall7Client::closeWall();
+    });
+}
+
+}
+
+ServiceConsole::ServiceConsole(std::ostream& out)
+    : m_state(std::make_shared<State>())
+{
+    m_state->out = &out;
+    std::weak_ptr<State> weak = m_state;
+    ServiceCallLog::setObserver([weak](const std::string& service, const ServiceCall& call) {
+        auto state = weak.lock();
+        if (!state)
+            return;
+        state->say("[" + service + "] " + call.name + (call.arguments.empty() ? "" : " " + call.arguments.dump(-1, ' ', false, Value::error_handler_t::replace)));
+        if (service == "sms" && call.name == "getVerificationCode")
+            requestSmsCode(call.arguments.value("phoneNumber", ""), weak);
+        else if (service == "share" && (call.name == "showShareActionSheet" || call.name == "showShareView"))
+            RunLoop::main().post([weak] { answerShare(weak); });
+        else if ((service == "wall1" && call.name == "showOffers") || (service == "wall2" && call.name == "presentOfferWall")
+            || (service == "wall5" && call.name == "showOffers") || (service == "wall7" && call.name == "showWall"))
+            closeWallLater(service, weak);
+    });
+}
+
+ServiceConsole::~ServiceConsole()
+{
+    ServiceCallLog::setObserver(nullptr);
+}
+
+std::string ServiceConsole::lastSmsCode() const
+{
+    return m_state->lastSmsCode;
+}
+
+void ServiceConsole::placeDevice()
+{
+    Placemark place;
+    place.location = { 22.5431, 114.0579 };
+    place.country = "中国";
+    place.administrativeArea = "广东省";
+    place.locality = "深圳市";
+    place.subLocality = "福田区";
+    LocationServices::shared().moveTo(place);
+}
+
+void ServiceConsole::answerRemoteNotificationRegistration()
+{
+    auto& app = Application::shared();
+    bool asked = app.remoteNotificationRegistrationCount() > 0 || PushService::shared().log().count("registerForRemoteNotificationTypes") > 0;
+    if (asked && app.delegate())
+        app.delegate()->applicationDidRegisterForRemoteNotificationsWithDeviceToken(app, "7a1c0d5e9b3f4a6e8d2c1b0a9f8e7d6c5b4a39281706f5e4d3c2b1a098f7e6d5");
+}
+
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace host {
+
+// Shows on the console what the app asks of its outside services, and answers for the
+// user where a real service would show its own screen: the share picker shares to its
+// first platform, a share editor publishes, an offer wall closes again after a second,
+// and the SMS service sends the code that the stand-in server hands out (so the
+// registration the server checks accepts it). Installed for the life of the object.
+class ServiceConsole {
+public:
+    explicit ServiceConsole(std::ostream& out);
+    ~ServiceConsole();
+    ServiceConsole(const ServiceConsole&) = delete;
+    ServiceConsole& operator=(const ServiceConsole&) = delete;
+
+    // The SMS code last sent to the app's user; empty before the first.
+    std::string lastSmsCode() const;
+
+    // The device somewhere with a known province and city, and the platform's answer to
+    // the app's registration for remote notifications, as a phone gives them.
+    static void placeDevice();
+    static void answerRemoteNotificationRegistration();
+
+    // What the console keeps; the answers that come later hold it weakly.
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+}

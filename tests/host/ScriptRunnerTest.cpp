@@ -1,0 +1,148 @@
+#include "host/ScriptParser.h"
+#include "host/ScriptRunner.h"
+
+#include "platform/foundation/AppEnvironment.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TempHome.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+using namespace platform;
+using namespace host;
+
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application::resetShared();
+        auto& device = AppEnvironment::shared().mutableDevice();
+        device.screenWidth = 320;
+        device.screenHeight = 480;
+        window = std::make_shared<Window>(Rect { 0, 0, 320, 480 });
+        window->setBackgroundColor(Color::white());
+        window->makeKeyAndVisible();
+
+        login = std::make_shared<Button>(ButtonType::Custom, Rect { 20, 300, 280, 40 });
+        login->setTag(3);
+        login->setTitle(std::string("登录"));
+        login->setBackgroundColor(Color::rgb(251, 75, 12));
+        login->addTarget([this](Control&) { ++loginTaps; }, ControlEvent::TouchUpInside);
+        window->addSubview(login);
+
+        phone = std::make_shared<TextField>(Rect { 20, 100, 280, 40 });
+        phone->setTag(1);
+        window->addSubview(phone);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        RunLoop::main().runUntilIdle();
+        Application::resetShared();
+    }
+
+    ScriptResult play(const std::string& script)
+    {
+        auto parsed = ScriptParser::parse(script);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        ScriptRunner::Options options;
+        options.shotsDirectory = home.root() + "/shots";
+        options.scale = 2;
+        options.log = &log;
+        options.smsCode = [this] { return smsCode; };
+        return ScriptRunner(options).run(parsed.steps);
+    }
+
+    testing_support::TempHome home;
+    std::shared_ptr<Window> window;
+    std::shared_ptr<Button> login;
+    std::shared_ptr<TextField> phone;
+    int loginTaps { 0 };
+    std::string smsCode;
+    std::ostringstream log;
+};
+
+}
+
+TEST_F(ScriptRunnerTest, TapsTypesAndWaitsAsAUser)
+{
+    bool fired = false;
+    RunLoop::main().postDelayed(seconds(1.2), [&] { fired = true; });
+    smsCode = "123456";
+    auto result = play("tap tag 1\ntype 138\ntype-sms-code\ntap text 登录\ntap tag 3\nwait 1\n");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(phone->text(), "138123456");
+    EXPECT_EQ(loginTaps, 2);
+    EXPECT_FALSE(fired); // one second of app time has passed, not 1.2
+    result = play("wait 0.2");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(fired);
+}
+
+TEST_F(ScriptRunnerTest, StopsAtAStepThatCannotBeDone)
+{
+    auto cover = std::make_shared<View>(Rect { 0, 250, 320, 230 });
+    cover->setBackgroundColor(Color::gray(0, 0.4));
+    static const struct {
+        const char* script;
+        int line;
+        const char* says;
+    } cases[] = {
+        { "tap tag 1\ntap tag 9\ntap tag 3", 2, "no view with tag 9" },
+        { "wait 0\ntap tag 3", 2, "covered" },
+        { "tap text 登录", 1, "covered" },
+        { "tap text 注册", 1, "no label or button shows '注册'" },
+        { "tap point 400 10", 1, "off the screen" },
+        { "type-sms-code", 1, "no SMS code" },
+        { "type 123", 1, "nothing on screen takes text" },
+    };
+    window->addSubview(cover);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        window->endEditing(true);
+        auto result = play(c.script);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.line, c.line);
+        EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
+    }
+    EXPECT_EQ(loginTaps, 0);
+}
+
+TEST_F(ScriptRunnerTest, ShotWritesWhatTheScreenShows)
+{
+    auto result = play("shot login");
+    ASSERT_TRUE(result.ok) << result.message;
+    std::string path = home.root() + "/shots/login.png";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 640);
+    // The button's colour at its corner (22, 302) in points, 2 pixels a point.
+    cairo_surface_flush(image);
+    auto* row = cairo_image_surface_get_data(image) + 604 * cairo_image_surface_get_stride(image);
+    std::uint32_t pixel = reinterpret_cast<std::uint32_t*>(row)[44];
+    EXPECT_EQ(pixel & 0xFFFFFF, (251u << 16) | (75u << 8) | 12u);
+    cairo_surface_destroy(image);
+}
+
+TEST_F(ScriptRunnerTest, SwipeDragsAScrollView)
+{
+    auto scroll = std::make_shared<ScrollView>(Rect { 0, 0, 320, 480 });
+    scroll->setContentSize({ 960, 480 });
+    scroll->setPagingEnabled(true);
+    window->addSubview(scroll);
+    auto result = play("swipe 300 200 20 200\nwait 1");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().x, 320);
+}
