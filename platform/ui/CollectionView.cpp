@@ -91,6 +91,10 @@ void CollectionView::loadCounts()
 
 void CollectionView::reloadData()
 {
+    if (m_inLayoutPass) {
+        m_reloadAfterPass = true;
+        return;
+    }
     auto protector = sharedView();
     m_needsReload = false;
     auto visible = std::move(m_visibleCells);
@@ -105,7 +109,7 @@ void CollectionView::reloadData()
 
 void CollectionView::reloadSections(const std::set<int>& sections)
 {
-    if (m_needsReload) {
+    if (m_needsReload || m_inLayoutPass) {
         reloadData();
         return;
     }
@@ -155,6 +159,10 @@ void CollectionView::layoutPass(bool prepare)
         setContentSize(m_layout->collectionViewContentSize());
     placeCells();
     m_inLayoutPass = false;
+    if (m_reloadAfterPass) {
+        m_reloadAfterPass = false;
+        reloadData();
+    }
 }
 
 void CollectionView::placeCells()
@@ -184,6 +192,9 @@ void CollectionView::placeCells()
         } else {
             if (dataSource)
                 cell = dataSource->collectionViewCellForItemAtIndexPath(*this, path);
+            // A reload asked from inside the data source runs once this pass ends.
+            if (m_reloadAfterPass)
+                return;
             // A data source that gives no cell gets an empty item rather than a hole.
             if (!cell)
                 cell = std::make_shared<CollectionViewCell>(item.frame);

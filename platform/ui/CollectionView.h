@@ -115,6 +115,7 @@ private:
     std::set<IndexPath> m_selected;
     bool m_needsReload { true };
     bool m_inLayoutPass { false };
+    bool m_reloadAfterPass { false };
     bool m_allowsSelection { true };
     std::weak_ptr<CollectionViewCell> m_touchedCell;
 };

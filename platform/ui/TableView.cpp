@@ -66,18 +66,21 @@ void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate)
 void TableView::setRowHeight(double height)
 {
     m_rowHeight = height;
+    m_geometryWidth = -1;
     setNeedsLayout();
 }
 
 void TableView::setSectionHeaderHeight(double height)
 {
     m_sectionHeaderHeight = height;
+    m_geometryWidth = -1;
     setNeedsLayout();
 }
 
 void TableView::setSectionFooterHeight(double height)
 {
     m_sectionFooterHeight = height;
+    m_geometryWidth = -1;
     setNeedsLayout();
 }
 
@@ -165,6 +168,7 @@ void TableView::ensureLoaded()
 void TableView::reloadData()
 {
     auto protector = sharedView();
+    ++m_loadGeneration;
     m_needsReload = false;
     auto visible = std::move(m_visibleCells);
     m_visibleCells.clear();
@@ -190,6 +194,7 @@ void TableView::reloadSections(const std::set<int>& sections, TableViewRowAnimat
         return;
     }
     auto protector = sharedView();
+    ++m_loadGeneration;
     for (int section : sections) {
         recycleSection(section);
         if (m_selectedRow && m_selectedRow->section == section)
@@ -232,6 +237,7 @@ void TableView::computeGeometry()
     auto dataSource = m_dataSource.lock();
     auto delegate = m_tableDelegate.lock();
     double width = bounds().width();
+    m_geometryWidth = width;
     double y = 0;
     if (m_tableHeaderView) {
         double height = m_tableHeaderView->frame().height();
@@ -305,6 +311,7 @@ void TableView::layoutVisible()
     }
 
     auto dataSource = m_dataSource.lock();
+    unsigned load = m_loadGeneration;
     for (const IndexPath& path : wanted) {
         const SectionGeometry& geometry = m_sections[static_cast<std::size_t>(path.section)];
         Rect rect { 0, geometry.rowTops[static_cast<std::size_t>(path.row)], width, geometry.rowHeights[static_cast<std::size_t>(path.row)] };
@@ -315,12 +322,12 @@ void TableView::layoutVisible()
         } else {
             if (dataSource)
                 cell = dataSource->tableViewCellForRowAtIndexPath(*this, path);
+            // A reload from inside the data source has already laid the rows out anew.
+            if (load != m_loadGeneration)
+                return;
             // A data source that gives no cell gets an empty row rather than a hole.
             if (!cell)
                 cell = std::make_shared<TableViewCell>();
-            // A reload from inside the data source has already laid the rows out anew.
-            if (m_sections.size() <= static_cast<std::size_t>(path.section))
-                return;
             m_visibleCells[path] = cell;
             cell->setSelected(m_selectedRow == path);
             if (cell->superview() != this)
@@ -392,7 +399,10 @@ void TableView::layoutSubviews()
         ensureLoaded();
         return;
     }
-    computeGeometry();
+    // Rows keep the counts and heights of the last load; only a new width, or a new
+    // default height, lays them out again.
+    if (bounds().width() != m_geometryWidth)
+        computeGeometry();
     layoutVisible();
 }
 

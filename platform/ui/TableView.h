@@ -183,7 +183,8 @@ private:
     std::vector<SectionGeometry> m_sections;
     std::map<int, SectionViews> m_sectionViews;
     bool m_needsReload { true };
-    bool m_laidOut { false };
+    double m_geometryWidth { -1 };
+    unsigned m_loadGeneration { 0 }; // moves on with every reload
     bool m_allowsSelection { true };
     std::optional<IndexPath> m_selectedRow;
     std::weak_ptr<TableViewCell> m_touchedCell;
