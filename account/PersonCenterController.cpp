@@ -1,0 +1,7 @@
+#include "account/PersonCenterController.h"
+
+void PersonCenterController::viewDidLoad()
+{
+    BaseReturnViewController::viewDidLoad();
+    setTitle("个人中心");
+}
