@@ -1,6 +1,8 @@
 // Feeds arbitrary JSON to every response model: each must build from it without failing,
-// and the family's dictionary form, archive and copy must give back what was built.
+// and the family's dictionary form, archive and copy must give back what was built. The same
+// input also goes through every request operation's reply decoding.
 
+#include "fuzz/reply_decoding.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "server/AdverAdList.h"
 #include "server/AppDetailAppad.h"
@@ -139,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // The records of a reply sit at its top level or one level down ("list", "info", ...).
     oneRecord(reply);
+    decodeEveryReply(reply);
     if (reply.is_structured()) {
         for (const auto& element : reply)
             oneRecord(element);
