@@ -1,0 +1,42 @@
+#include "app/BaseReturnViewController.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+
+using namespace platform;
+
+void BaseReturnViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    view()->setBackgroundColor(Color::rgb(250, 250, 250));
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    if (auto* navigation = navigationController()) {
+        navigation->navigationBar().setTitleTextAttributes({ Font::systemFont(18), Color::white() });
+        navigation->navigationBar().setBarTintColor(Color::rgb(251, 75, 12));
+    }
+
+    auto backButton = std::make_shared<Button>(ButtonType::System, Rect { 0, 0, 60, 30 });
+    backButton->setImage(Image::named("Back"));
+    backButton->setImageEdgeInsets({ 0, -10, 0, 10 });
+    // The bar item may outlive the screen on its way off the stack.
+    std::weak_ptr<ViewController> weakSelf = sharedController();
+    backButton->addTarget([weakSelf](Control&) {
+        if (auto self = std::dynamic_pointer_cast<BaseReturnViewController>(weakSelf.lock()))
+            self->back();
+    },
+        ControlEvent::TouchUpInside);
+    navigationItem().setLeftBarButtonItem(std::make_shared<BarButtonItem>(backButton));
+}
+
+void BaseReturnViewController::back()
+{
+    if (auto* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void BaseReturnViewController::touchesBegan(const Touches&, const Event&)
+{
+    view()->endEditing(true);
+}

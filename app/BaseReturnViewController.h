@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/ui/ViewController.h"
+
+// Base of every screen pushed onto a navigation stack: a light grey background, a white
+// title, and a back button that pops the screen. A touch that no control takes hides
+// the keyboard.
+class BaseReturnViewController : public platform::ViewController {
+public:
+    void viewDidLoad() override;
+
+    // Pops this screen, animated.
+    void back();
+    void touchesBegan(const platform::Touches&, const platform::Event&) override;
+};
