@@ -1,0 +1,155 @@
+#include "account/MoneyRecordController.h"
+
+#include "account/MoneyCell.h"
+#include "account/MonenTopView.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "server/FirstHttpRequest.h"
+#include "support/Flashpane.h"
+#include "support/Toast.h"
+
+using namespace platform;
+
+namespace {
+
+std::string shownText(const OptionalValue& value)
+{
+    if (!value || value->is_null())
+        return {};
+    return Values::description(value);
+}
+
+}
+
+std::weak_ptr<MoneyRecordController> MoneyRecordController::weakSelf()
+{
+    return std::static_pointer_cast<MoneyRecordController>(sharedController());
+}
+
+void MoneyRecordController::viewDidLoad()
+{
+    BaseReturnViewController::viewDidLoad();
+    setTitle("礼金记录");
+    m_dataArray.clear();
+    Rect screen = Screen::mainBounds();
+    view()->addSubview(std::make_shared<MonenTopView>(Rect { 0, 64, screen.width(), 50 }));
+
+    m_tableView = std::make_shared<TableView>(Rect { 0, 114, screen.width(), screen.height() - 114 }, TableViewStyle::Plain);
+    auto self = weakSelf().lock();
+    m_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
+    m_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
+    m_tableView->setTableFooterView(std::make_shared<View>());
+    m_tableView->setSeparatorInset({ 0, 0, 0, 0 });
+    view()->addSubview(m_tableView);
+}
+
+void MoneyRecordController::viewWillAppear(bool animated)
+{
+    BaseReturnViewController::viewWillAppear(animated);
+    startToRefresh();
+}
+
+void MoneyRecordController::startToRefresh()
+{
+    RefreshHeader::attach(*m_tableView, [weak = weakSelf()] {
+        if (auto self = weak.lock())
+            self->headerRereshing();
+    });
+    RefreshFooter::attach(*m_tableView, [weak = weakSelf()] {
+        if (auto self = weak.lock())
+            self->footerRereshing();
+    });
+    m_tableView->refreshHeader()->beginRefreshing();
+}
+
+void MoneyRecordController::headerRereshing()
+{
+    Flashpane::show("加载中");
+    m_currentIndex = 0;
+    m_firstPagePending = true;
+    auto generation = ++m_listGeneration;
+    FirstHttpRequest::getLijinRecordWithIndex(0, [weak = weakSelf(), generation](FirstHttpRequest::List<MoneyRecord> records) {
+        auto self = weak.lock();
+        if (!self) {
+            // The spinner was this screen's; nothing else will take it away.
+            Flashpane::dismiss();
+            return;
+        }
+        self->didReceiveFirstPage(generation, records);
+    });
+}
+
+void MoneyRecordController::didReceiveFirstPage(std::uint64_t generation, const Records& records)
+{
+    // A newer refresh is on its way and will replace the list (and the spinner).
+    if (generation != m_listGeneration)
+        return;
+    m_firstPagePending = false;
+    m_dataArray.clear();
+    if (records)
+        m_dataArray = *records;
+    m_tableView->reloadData();
+    m_tableView->refreshHeader()->endRefreshing();
+    Flashpane::dismiss();
+    if (m_dataArray.empty())
+        Toast::shareInstance()->showToast("暂无礼金记录");
+}
+
+void MoneyRecordController::footerRereshing()
+{
+    // The next page follows the first one; until that has come there is nothing to
+    // follow, and the pull is let go without asking.
+    if (m_firstPagePending) {
+        m_tableView->refreshFooter()->endRefreshing();
+        return;
+    }
+    auto index = ++m_currentIndex;
+    auto generation = m_listGeneration;
+    FirstHttpRequest::getLijinRecordWithIndex(index, [weak = weakSelf(), generation, index](FirstHttpRequest::List<MoneyRecord> records) {
+        if (auto self = weak.lock())
+            self->didReceiveNextPage(generation, index, records);
+    });
+}
+
+void MoneyRecordController::didReceiveNextPage(std::uint64_t generation, std::int32_t index, const Records& records)
+{
+    if (generation != m_listGeneration) {
+        // The list started again from the first page since this was asked for: its
+        // rows would land after the wrong ones.
+        m_tableView->refreshFooter()->endRefreshing();
+        return;
+    }
+    // A page that did not come is asked for again by the next pull, not skipped.
+    if (!records && m_currentIndex == index)
+        m_currentIndex = index - 1;
+    if (records)
+        m_dataArray.insert(m_dataArray.end(), records->begin(), records->end());
+    m_tableView->reloadData();
+    m_tableView->refreshFooter()->endRefreshing();
+    if (!records || records->empty())
+        Toast::shareInstance()->showToast("没有更多的记录了");
+}
+
+int MoneyRecordController::tableViewNumberOfRowsInSection(TableView&, int) { return static_cast<int>(m_dataArray.size()); }
+
+double MoneyRecordController::tableViewHeightForRowAtIndexPath(TableView&, const IndexPath&) { return MoneyCell::rowHeight; }
+
+std::shared_ptr<TableViewCell> MoneyRecordController::tableViewCellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<MoneyCell>(tableView.dequeueReusableCell("cell"));
+    if (!cell) {
+        cell = std::make_shared<MoneyCell>(TableViewCellStyle::Default, "cell");
+        cell->setSeparatorInset(EdgeInsets { 0, 0, 0, 0 });
+    }
+    auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < m_dataArray.size()) {
+        const auto& record = *m_dataArray[row];
+        cell->taskLabel()->setText(shownText(record.title()));
+        cell->numLabel()->setText(Values::format("%.2f元", record.lijin()));
+        // "yyyy-MM-dd HH:mm:ss" shows as "MM-dd HH:mm".
+        cell->timeLabel()->setText(Text::substring(shownText(record.time()), 5, 11));
+    }
+    return cell;
+}

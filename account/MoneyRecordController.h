@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/BaseReturnViewController.h"
+#include "platform/ui/TableView.h"
+#include "server/MoneyRecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// "礼金记录": the account's points records, a page at a time. Every appearance starts
+// again from the first page; pulling up at the end of the list asks for the next one.
+class MoneyRecordController : public BaseReturnViewController,
+                              public platform::TableViewDataSource,
+                              public platform::TableViewDelegate {
+public:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void startToRefresh();
+    void headerRereshing();
+    void footerRereshing();
+
+    int tableViewNumberOfRowsInSection(platform::TableView&, int section) override;
+    double tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
+    std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
+
+    const std::shared_ptr<platform::TableView>& tableView() const { return m_tableView; }
+    // The index of the last page asked for; the first page is 0.
+    std::int32_t currentIndex() const { return m_currentIndex; }
+    const std::vector<std::shared_ptr<MoneyRecord>>& dataArray() const { return m_dataArray; }
+    void setDataArray(std::vector<std::shared_ptr<MoneyRecord>> records) { m_dataArray = std::move(records); }
+
+private:
+    using Records = std::optional<std::vector<std::shared_ptr<MoneyRecord>>>;
+    void didReceiveFirstPage(std::uint64_t listGeneration, const Records& records);
+    void didReceiveNextPage(std::uint64_t listGeneration, std::int32_t index, const Records& records);
+    std::weak_ptr<MoneyRecordController> weakSelf();
+
+    std::shared_ptr<platform::TableView> m_tableView;
+    std::int32_t m_currentIndex { 0 };
+    std::vector<std::shared_ptr<MoneyRecord>> m_dataArray;
+    // Bumped by every first-page request: a page that was asked for before the latest
+    // one belongs to a list that is no longer shown.
+    std::uint64_t m_listGeneration { 0 };
+    bool m_firstPagePending { false };
+};
