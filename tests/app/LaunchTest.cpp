@@ -137,6 +137,7 @@ TEST(Launch, BackgroundAndForeground)
     TestApp app;
     server.useAsAppServer();
     app.setDefault("isGuided", Value("YES"));
+    app.setDefault("isLogined", Value("YES"));
     app.launch();
     auto checks = [&server] { return server.requestsTo(LoopbackServer::actionPath("getConfig")).size(); };
     EXPECT_EQ(checks(), 1u);
@@ -158,7 +159,9 @@ TEST(Launch, LosingEveryNetworkSaysSo)
 {
     TestApp app;
     app.setDefault("isGuided", Value("YES"));
+    app.setDefault("isLogined", Value("YES"));
     app.launch();
+    app.advance(std::chrono::seconds(5)); // whatever the first screen had to say is gone
 
     app.setNetwork(NetworkStatus::ReachableViaWWAN);
     EXPECT_FALSE(app.overlayShown());
