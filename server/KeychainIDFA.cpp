@@ -11,6 +11,24 @@ namespace {
 
 const char* const itemName = "com.kvel.Tallowick.idfa";
 
+// The identifier as last read from or written to the keychain, with the keychain it
+// belongs to. Every request asks for it, and once stored it never changes, so the item
+// is read once rather than for each request.
+struct Remembered {
+    std::string keychainDirectory;
+    std::string identifier;
+};
+std::optional<Remembered>& remembered()
+{
+    static std::optional<Remembered> value;
+    return value;
+}
+
+void remember(const std::string& identifier)
+{
+    remembered() = Remembered { AppEnvironment::shared().keychainDirectory(), identifier };
+}
+
 // An advertising identifier worth keeping: a UUID text, and not the all-zero one that a
 // device hands out when it withholds the real one.
 bool usableAdvertisingIdentifier(const std::string& id)
@@ -37,8 +55,12 @@ bool usableAdvertisingIdentifier(const std::string& id)
 
 std::optional<std::string> KeychainIDFA::IDFA()
 {
-    if (auto stored = getIdfaString())
+    if (auto& known = remembered(); known && known->keychainDirectory == AppEnvironment::shared().keychainDirectory())
+        return known->identifier;
+    if (auto stored = getIdfaString()) {
+        remember(*stored);
         return stored;
+    }
     const auto& env = AppEnvironment::shared();
     std::string identifier;
     if (env.advertisingTrackingEnabled() && usableAdvertisingIdentifier(env.advertisingIdentifier()))
@@ -62,11 +84,19 @@ std::optional<std::string> KeychainIDFA::getIdfaString()
 
 bool KeychainIDFA::setIdfaString(const std::optional<std::string>& identifier)
 {
+    remembered().reset();
     if (!identifier || identifier->empty())
         return false;
-    return KeychainHelper::save(itemName, Value(*identifier));
+    if (!KeychainHelper::save(itemName, Value(*identifier)))
+        return false;
+    remember(*identifier);
+    return true;
 }
 
 std::string KeychainIDFA::getUUID() { return Text::lowercase(Crypto::randomUUID()); }
 
-void KeychainIDFA::deleteIDFA() { KeychainHelper::deleteItem(itemName); }
+void KeychainIDFA::deleteIDFA()
+{
+    remembered().reset();
+    KeychainHelper::deleteItem(itemName);
+}

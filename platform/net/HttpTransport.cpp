@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +42,7 @@ struct HttpTransport::State {
     std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
     std::mutex mutex;
     std::deque<std::unique_ptr<Running>> pending;
+    std::vector<CURL*> idle; // finished handles kept for the next transfers (transport thread only)
 };
 
 HttpTransport& HttpTransport::shared()
@@ -94,7 +96,13 @@ void HttpTransport::loop()
         for (auto& owned : arrived) {
             Running* running = owned.release(); // owned by the easy handle until it finishes
             HttpTransfer& t = *running->transfer;
-            CURL* easy = curl_easy_init();
+            CURL* easy = nullptr;
+            if (m_state->idle.empty()) {
+                easy = curl_easy_init();
+            } else {
+                easy = m_state->idle.back();
+                m_state->idle.pop_back();
+            }
             running->easy = easy;
             for (const auto& header : t.headers)
                 running->headers = curl_slist_append(running->headers, header.c_str());
@@ -113,7 +121,7 @@ void HttpTransport::loop()
                 curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
             }
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running->headers);
-            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeout.count()));
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(easy, CURLOPT_SHARE, m_state->share);
@@ -158,7 +166,13 @@ void HttpTransport::loop()
             if (code != CURLE_OK)
                 t.errorText = running->errorBuffer[0] ? running->errorBuffer : curl_easy_strerror(code);
             curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+            // A reset handle forgets every option of this transfer; keeping a few saves
+            // making a new one for each request.
+            curl_easy_reset(easy);
+            if (m_state->idle.size() < 16)
+                m_state->idle.push_back(easy);
+            else
+                curl_easy_cleanup(easy);
             curl_slist_free_all(running->headers);
             std::unique_ptr<Running> done(running);
             done->finished(std::move(done->transfer));
