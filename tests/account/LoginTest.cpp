@@ -1,0 +1,199 @@
+#include "account/LoginViewController.h"
+#include "app/MainTabBarController.h"
+#include "platform/services/LocationServices.h"
+#include "platform/services/PushService.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/UIDriver.h"
+#include "server/LoginInfo.h"
+#include "support/FileManager.h"
+#include "support/MyTool.h"
+#include "tests/account/AccountFlow.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace account_testing;
+
+namespace {
+
+const std::string kLoginPath = LoopbackServer::actionPath("login");
+
+void stayInShenzhen()
+{
+    Placemark place;
+    place.location = { 22.54, 114.06 };
+    place.administrativeArea = "广东省";
+    place.locality = "深圳市";
+    LocationServices::shared().moveTo(place);
+}
+
+}
+
+// The first failing check alone is shown and nothing is sent; what passes the screen's
+// checks goes out exactly as typed (the screen sets no password length).
+TEST(Login, FormChecksComeInOrder)
+{
+    static const struct {
+        const char* phone;
+        const char* password;
+        const char* message;
+        bool sent;
+    } cases[] = {
+        { "12345", "", "请输入正确的手机号", false },
+        { "", "secret", "请输入正确的手机号", false },
+        { "23800138000", "secret", "请输入正确的手机号", false },
+        { "13800138000", "", "请输入密码", false },
+        { "13800138000", "   ", "请输入密码", false },
+        { "1abcdefghij", "secret", "登陆失败,密码错误", true },
+        { "13800138000", "x", "登陆失败,密码错误", true },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.phone) + " / " + row.password);
+        AccountFlow flow;
+        flow.server.replyToAction("login", AccountFlow::json(R"({"result":11002})"));
+        flow.logIn(row.phone, row.password);
+        EXPECT_EQ(flow.app.overlayText(), row.message);
+        auto sent = flow.requestsTo("login");
+        ASSERT_EQ(sent.size(), row.sent ? 1u : 0u);
+        if (row.sent) {
+            EXPECT_EQ(sent[0].form().at("account"), row.phone);
+            EXPECT_EQ(sent[0].form().at("password"), row.password);
+        }
+    }
+}
+
+// Every failure keeps the user on the form with both texts, and stores nothing.
+TEST(Login, EachFailureShowsItsMessage)
+{
+    static const struct {
+        const char* name;
+        ScriptedReply reply;
+        const char* message;
+    } cases[] = {
+        { "11001", AccountFlow::json(R"({"result":11001})"), "登陆失败,账号不存在" },
+        { "11002", AccountFlow::json(R"({"result":11002})"), "登陆失败,密码错误" },
+        { "11003 as text", AccountFlow::json(R"({"result":"11003"})"), "登陆失败,手机不匹配" },
+        { "unknown code", AccountFlow::json(R"({"result":10500})"), "登陆失败,请检查网络" },
+        { "no result", AccountFlow::json(R"({"info":{}})"), "登陆失败,请检查网络" },
+        { "network failure", AccountFlow::failure(), "登陆失败,请检查网络" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        AccountFlow flow;
+        flow.server.replyToAction("login", row.reply);
+        flow.logIn("13800138000", "secret");
+        EXPECT_EQ(flow.app.overlayText(), row.message);
+        auto screen = flow.loginScreen();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->phoneTextField()->text(), "13800138000");
+        EXPECT_EQ(screen->passWordField()->text(), "secret");
+        EXPECT_FALSE(MyTool::getObjectForKey("isLogined"));
+        EXPECT_FALSE(MyTool::getObjectForKey("phoneNumber"));
+        EXPECT_FALSE(FileManager::getObject());
+    }
+}
+
+// A success stores the flags and the summary, makes a new shell the root and hands the
+// alias and registration date to the push service. A reply without "info" still
+// brings an (empty) summary, which replaces the archived one.
+TEST(Login, SuccessStoresTheAccountAndOpensTheShell)
+{
+    static const struct {
+        const char* name;
+        const char* reply;
+        double archivedLijin;
+        const char* dateTag;
+    } cases[] = {
+        { "numeric result", R"({"result":10000,"registerTime":"2015-11-23 10:20:30","info":{"lijin":12.5,"inviteKey":"K8"}})", 12.5, "151123" },
+        { "result as text", R"({"result":"10000","registerTime":"2015-11-23 10:20:30","info":{"lijin":3}})", 3, "151123" },
+        { "no info, no date", R"({"result":10000})", 0, "N_login" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        AccountFlow flow;
+        auto earlier = std::make_shared<LoginInfo>();
+        earlier->setLijin(99);
+        FileManager::saveObjectWith(*earlier);
+        stayInShenzhen();
+        flow.server.replyToAction("login", AccountFlow::json(row.reply));
+
+        flow.logIn("13800138000", "secret");
+
+        EXPECT_EQ(MyTool::getObjectForKey("isLogined"), Value("YES"));
+        EXPECT_EQ(MyTool::getObjectForKey("phoneNumber"), Value("13800138000"));
+        auto archived = std::dynamic_pointer_cast<LoginInfo>(FileManager::getObject());
+        ASSERT_TRUE(archived);
+        EXPECT_EQ(archived->lijin(), row.archivedLijin);
+        EXPECT_TRUE(flow.app.root<MainTabBarController>());
+        // Hand-worked alias of 13800138000: the first digit stays, the rest shift by
+        // position.
+        EXPECT_EQ(PushService::shared().alias(), "19200596228");
+        EXPECT_EQ(PushService::shared().tags(), (PushService::Tags { row.dateTag, "广东", "深圳" }));
+    }
+}
+
+// The overlay lets touches through while the login is out: a second tap sends nothing,
+// and the number stored is the one that was sent, not one typed while waiting.
+TEST(Login, SendsOnceAndKeepsTheNumberItSent)
+{
+    AccountFlow flow;
+    stayInShenzhen();
+    flow.server.replyToAction("login", AccountFlow::json(R"({"result":10000,"info":{}})"));
+    ASSERT_TRUE(flow.app.typeInto(LoginViewController::PassWordTag, "secret"));
+    ASSERT_TRUE(flow.app.typeInto(LoginViewController::PhoneTag, "13800138000"));
+    auto screen = flow.loginScreen();
+
+    // Taps and typing without turning the run loop: the reply cannot have come yet. The
+    // keyboard stays with the phone field.
+    ASSERT_TRUE(UIDriver::tap(screen->loginBtn()));
+    EXPECT_EQ(flow.app.overlayText(), "加载中");
+    ASSERT_TRUE(UIDriver::tap(screen->loginBtn()));
+    ASSERT_TRUE(UIDriver::deleteBackward(11));
+    ASSERT_TRUE(UIDriver::typeText("13900139000"));
+    ASSERT_EQ(screen->phoneTextField()->text(), "13900139000");
+    flow.app.runUntilIdle();
+
+    EXPECT_EQ(flow.requestsTo("login").size(), 1u);
+    EXPECT_EQ(MyTool::getObjectForKey("phoneNumber"), Value("13800138000"));
+    EXPECT_EQ(PushService::shared().alias(), LoginViewController::replaceString("13800138000"));
+}
+
+TEST(Login, AliasHasOneDigitPerCharacter)
+{
+    static const struct {
+        const char* phone;
+        const char* alias;
+    } cases[] = {
+        { "13800138000", "19200596228" },
+        { "1abc", "1640" }, // letters count as 0
+        { "", "" },
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(LoginViewController::replaceString(row.phone), row.alias) << row.phone;
+}
+
+// Only a small screen lifts the form for the keyboard; a tap on the background puts
+// it back.
+TEST(Login, SmallScreenLiftsTheFormForTheKeyboard)
+{
+    static const struct {
+        Size screen;
+        double phoneLift;
+        double passWordLift;
+    } cases[] = {
+        { TestApp::screen480, 50, 70 },
+        { TestApp::screen568, 0, 0 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.screen.height);
+        AccountFlow flow(row.screen);
+        auto scroll = flow.loginScreen()->scrollView();
+        ASSERT_TRUE(flow.app.tapTag(LoginViewController::PhoneTag));
+        EXPECT_EQ(scroll->contentOffset().y, row.phoneLift);
+        ASSERT_TRUE(flow.app.tapTag(LoginViewController::PassWordTag));
+        EXPECT_EQ(scroll->contentOffset().y, row.passWordLift);
+        ASSERT_TRUE(flow.app.tapPoint({ 10, 10 }));
+        EXPECT_EQ(scroll->contentOffset().y, 0);
+        EXPECT_FALSE(flow.loginScreen()->passWordField()->isEditing());
+    }
+}
