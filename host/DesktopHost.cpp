@@ -261,7 +261,10 @@ void DesktopHost::saveScreenshot()
     std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    std::string path = (std::filesystem::path(directory) / ("tallowick-" + std::string(stamp) + ".png")).string();
+    std::string stem = (std::filesystem::path(directory) / ("tallowick-" + std::string(stamp))).string();
+    std::string path = stem + ".png";
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = stem + "-" + std::to_string(n) + ".png";
     std::string error;
     if (m_renderer->writePNG(path, &error))
         std::cout << "tallowick: screenshot " << path << std::endl;
