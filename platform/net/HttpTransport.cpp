@@ -99,6 +99,7 @@ void HttpTransport::loop()
             CURL* easy = nullptr;
             if (m_state->idle.empty()) {
                 easy = curl_easy_init();
+                curl_easy_setopt(easy, CURLOPT_COOKIEFILE, ""); // the in-memory cookie engine
             } else {
                 easy = m_state->idle.back();
                 m_state->idle.pop_back();
@@ -124,8 +125,8 @@ void HttpTransport::loop()
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeout.count()));
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            // The share's cookie jar is the cookie engine: every transfer reads and fills it.
             curl_easy_setopt(easy, CURLOPT_SHARE, m_state->share);
-            curl_easy_setopt(easy, CURLOPT_COOKIEFILE, ""); // the in-memory cookie engine
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, running);
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running->errorBuffer);
@@ -166,13 +167,8 @@ void HttpTransport::loop()
             if (code != CURLE_OK)
                 t.errorText = running->errorBuffer[0] ? running->errorBuffer : curl_easy_strerror(code);
             curl_multi_remove_handle(multi, easy);
-            // A reset handle forgets every option of this transfer; keeping a few saves
-            // making a new one for each request.
-            curl_easy_reset(easy);
-            if (m_state->idle.size() < 16)
-                m_state->idle.push_back(easy);
-            else
-                curl_easy_cleanup(easy);
+            // Handles are kept for later transfers, which set every option again.
+            m_state->idle.push_back(easy);
             curl_slist_free_all(running->headers);
             std::unique_ptr<Running> done(running);
             done->finished(std::move(done->transfer));
