@@ -53,13 +53,8 @@ void CollectionView::registerCellFactory(const std::string& reuseIdentifier, Cel
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& path)
 {
-    auto pooled = m_reusePool.find(reuseIdentifier);
-    if (pooled != m_reusePool.end() && !pooled->second.empty()) {
-        auto cell = pooled->second.back();
-        pooled->second.pop_back();
-        cell->prepareForReuse();
+    if (auto cell = m_cells.dequeue(reuseIdentifier))
         return cell;
-    }
     auto factory = m_factories.find(reuseIdentifier);
     if (factory == m_factories.end())
         return nullptr;
@@ -97,12 +92,9 @@ void CollectionView::reloadData()
     }
     auto protector = sharedView();
     m_needsReload = false;
-    auto visible = std::move(m_visibleCells);
-    m_visibleCells.clear();
-    for (auto& [path, cell] : visible)
-        recycle(cell);
+    m_cells.recycleAll();
     m_selected.clear();
-    m_touchedCell.reset();
+    m_touch.reset();
     loadCounts();
     layoutPass(true);
 }
@@ -114,15 +106,7 @@ void CollectionView::reloadSections(const std::set<int>& sections)
         return;
     }
     auto protector = sharedView();
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-        if (sections.count(it->first.section)) {
-            auto cell = it->second;
-            it = m_visibleCells.erase(it);
-            recycle(cell);
-        } else {
-            ++it;
-        }
-    }
+    m_cells.recycleIf([&](const IndexPath& path) { return sections.count(path.section) > 0; });
     std::erase_if(m_selected, [&](const IndexPath& path) { return sections.count(path.section) > 0; });
     loadCounts();
     layoutPass(true);
@@ -173,23 +157,12 @@ void CollectionView::placeCells()
         if (!item.hidden && item.frame.intersects(visible))
             wanted.insert(path);
     }
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-        if (!wanted.count(it->first)) {
-            auto cell = it->second;
-            it = m_visibleCells.erase(it);
-            recycle(cell);
-        } else {
-            ++it;
-        }
-    }
+    m_cells.recycleIf([&](const IndexPath& path) { return !wanted.count(path); });
     auto dataSource = m_dataSource.lock();
     for (const IndexPath& path : wanted) {
         const CollectionViewLayoutAttributes& item = m_attributes[path];
-        auto existing = m_visibleCells.find(path);
-        std::shared_ptr<CollectionViewCell> cell;
-        if (existing != m_visibleCells.end()) {
-            cell = existing->second;
-        } else {
+        auto cell = m_cells.cellAt(path);
+        if (!cell) {
             if (dataSource)
                 cell = dataSource->collectionViewCellForItemAtIndexPath(*this, path);
             // A reload asked from inside the data source runs once this pass ends.
@@ -198,7 +171,7 @@ void CollectionView::placeCells()
             // A data source that gives no cell gets an empty item rather than a hole.
             if (!cell)
                 cell = std::make_shared<CollectionViewCell>(item.frame);
-            m_visibleCells[path] = cell;
+            m_cells.visible()[path] = cell;
             cell->setSelected(m_selected.count(path) > 0);
             if (cell->superview() != this)
                 insertSubview(cell, 0);
@@ -207,13 +180,6 @@ void CollectionView::placeCells()
         cell->setAlpha(item.alpha);
         cell->layoutIfNeeded();
     }
-}
-
-void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell)
-{
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty())
-        m_reusePool[cell->reuseIdentifier()].push_back(cell);
 }
 
 void CollectionView::layoutSubviews()
@@ -257,26 +223,19 @@ int CollectionView::numberOfItemsInSection(int section)
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& path)
 {
     ensureLoaded();
-    auto found = m_visibleCells.find(path);
-    return found == m_visibleCells.end() ? nullptr : found->second;
+    return m_cells.cellAt(path);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells()
 {
     ensureLoaded();
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (const auto& [path, cell] : m_visibleCells)
-        cells.push_back(cell);
-    return cells;
+    return m_cells.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems()
 {
     ensureLoaded();
-    std::vector<IndexPath> paths;
-    for (const auto& [path, cell] : m_visibleCells)
-        paths.push_back(path);
-    return paths;
+    return m_cells.indexPaths();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point)
@@ -291,11 +250,7 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point)
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) const
 {
-    for (const auto& [path, visible] : m_visibleCells) {
-        if (visible.get() == cell)
-            return path;
-    }
-    return std::nullopt;
+    return m_cells.indexPathOf(cell);
 }
 
 std::optional<CollectionViewLayoutAttributes> CollectionView::layoutAttributesForItemAtIndexPath(const IndexPath& path) const
@@ -325,56 +280,24 @@ void CollectionView::selectItemAtIndexPath(const IndexPath& path)
 void CollectionView::deselectItemAtIndexPath(const IndexPath& path)
 {
     m_selected.erase(path);
-    auto found = m_visibleCells.find(path);
-    if (found != m_visibleCells.end())
-        found->second->setSelected(false);
-}
-
-std::shared_ptr<CollectionViewCell> CollectionView::cellForTouch(const Touch& touch) const
-{
-    auto hit = touch.view.lock();
-    for (View* view = hit.get(); view && view != this; view = view->superview()) {
-        if (view->superview() == this) {
-            auto* cell = dynamic_cast<CollectionViewCell*>(view);
-            if (!cell || !indexPathForCell(cell))
-                return nullptr;
-            return std::static_pointer_cast<CollectionViewCell>(cell->sharedView());
-        }
-    }
-    return nullptr;
+    if (auto cell = m_cells.cellAt(path))
+        cell->setSelected(false);
 }
 
 void CollectionView::touchesBegan(const Touches& touches, const Event&)
 {
-    m_touchedCell.reset();
-    if (touches.empty() || !m_allowsSelection)
-        return;
-    if (auto cell = cellForTouch(touches.front())) {
-        cell->setHighlighted(true);
-        m_touchedCell = cell;
-    }
+    m_touch.began(*this, m_cells, touches, m_allowsSelection);
 }
 
 void CollectionView::touchesMoved(const Touches& touches, const Event&)
 {
-    auto cell = m_touchedCell.lock();
-    if (!cell || touches.empty())
-        return;
-    if (!cell->bounds().contains(touches.front().locationInView(cell.get()))) {
-        cell->setHighlighted(false);
-        m_touchedCell.reset();
-    }
+    m_touch.moved(touches);
 }
 
 void CollectionView::touchesEnded(const Touches& touches, const Event&)
 {
-    auto cell = m_touchedCell.lock();
-    m_touchedCell.reset();
-    if (!cell || touches.empty())
-        return;
-    cell->setHighlighted(false);
-    auto path = indexPathForCell(cell.get());
-    if (!path || !cell->bounds().contains(touches.front().locationInView(cell.get())))
+    auto path = m_touch.ended(m_cells, touches);
+    if (!path)
         return;
     // The delegate may push a screen that lets this view go.
     auto protector = sharedView();
@@ -385,9 +308,7 @@ void CollectionView::touchesEnded(const Touches& touches, const Event&)
 
 void CollectionView::touchesCancelled(const Touches&, const Event&)
 {
-    if (auto cell = m_touchedCell.lock())
-        cell->setHighlighted(false);
-    m_touchedCell.reset();
+    m_touch.cancelled();
 }
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/CellRecycler.h"
+#include "platform/ui/CellTouchTracker.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/IndexPath.h"
@@ -101,15 +103,12 @@ private:
     void layoutPass(bool prepare);
     void placeCells();
     bool isValid(const IndexPath&) const;
-    void recycle(const std::shared_ptr<CollectionViewCell>&);
-    std::shared_ptr<CollectionViewCell> cellForTouch(const Touch&) const;
 
     std::shared_ptr<CollectionViewLayout> m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
     std::weak_ptr<CollectionViewDelegate> m_collectionDelegate;
     std::map<std::string, CellFactory> m_factories;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> m_reusePool;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> m_visibleCells;
+    CellRecycler<CollectionViewCell> m_cells;
     std::map<IndexPath, CollectionViewLayoutAttributes> m_attributes;
     std::vector<int> m_itemCounts;
     std::set<IndexPath> m_selected;
@@ -117,7 +116,7 @@ private:
     bool m_inLayoutPass { false };
     bool m_reloadAfterPass { false };
     bool m_allowsSelection { true };
-    std::weak_ptr<CollectionViewCell> m_touchedCell;
+    CellTouchTracker<CollectionViewCell> m_touch;
 };
 
 }

@@ -87,21 +87,21 @@ void TableView::setSectionFooterHeight(double height)
 void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
 {
     m_separatorStyle = style;
-    for (auto& [path, cell] : m_visibleCells)
+    for (auto& [path, cell] : m_cells.visible())
         applySeparator(*cell);
 }
 
 void TableView::setSeparatorColor(const Color& color)
 {
     m_separatorColor = color;
-    for (auto& [path, cell] : m_visibleCells)
+    for (auto& [path, cell] : m_cells.visible())
         applySeparator(*cell);
 }
 
 void TableView::setSeparatorInset(const EdgeInsets& inset)
 {
     m_separatorInset = inset;
-    for (auto& [path, cell] : m_visibleCells)
+    for (auto& [path, cell] : m_cells.visible())
         applySeparator(*cell);
 }
 
@@ -138,13 +138,7 @@ void TableView::registerCellFactory(const std::string& reuseIdentifier, CellFact
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier)
 {
-    auto found = m_reusePool.find(reuseIdentifier);
-    if (found == m_reusePool.end() || found->second.empty())
-        return nullptr;
-    auto cell = found->second.back();
-    found->second.pop_back();
-    cell->prepareForReuse();
-    return cell;
+    return m_cells.dequeue(reuseIdentifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath&)
@@ -170,10 +164,7 @@ void TableView::reloadData()
     auto protector = sharedView();
     ++m_loadGeneration;
     m_needsReload = false;
-    auto visible = std::move(m_visibleCells);
-    m_visibleCells.clear();
-    for (auto& [path, cell] : visible)
-        recycle(cell);
+    m_cells.recycleAll();
     for (auto& [section, views] : m_sectionViews) {
         if (views.header)
             views.header->removeFromSuperview();
@@ -182,7 +173,7 @@ void TableView::reloadData()
     }
     m_sectionViews.clear();
     m_selectedRow.reset();
-    m_touchedCell.reset();
+    m_touch.reset();
     computeGeometry();
     layoutVisible();
 }
@@ -206,15 +197,7 @@ void TableView::reloadSections(const std::set<int>& sections, TableViewRowAnimat
 
 void TableView::recycleSection(int section)
 {
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-        if (it->first.section == section) {
-            auto cell = it->second;
-            it = m_visibleCells.erase(it);
-            recycle(cell);
-        } else {
-            ++it;
-        }
-    }
+    m_cells.recycleIf([section](const IndexPath& path) { return path.section == section; });
     auto views = m_sectionViews.find(section);
     if (views != m_sectionViews.end()) {
         if (views->second.header)
@@ -223,13 +206,6 @@ void TableView::recycleSection(int section)
             views->second.footer->removeFromSuperview();
         m_sectionViews.erase(views);
     }
-}
-
-void TableView::recycle(const std::shared_ptr<TableViewCell>& cell)
-{
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty())
-        m_reusePool[cell->reuseIdentifier()].push_back(cell);
 }
 
 void TableView::computeGeometry()
@@ -300,26 +276,15 @@ void TableView::layoutVisible()
         }
     }
 
-    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
-        if (!wanted.count(it->first)) {
-            auto cell = it->second;
-            it = m_visibleCells.erase(it);
-            recycle(cell);
-        } else {
-            ++it;
-        }
-    }
+    m_cells.recycleIf([&](const IndexPath& path) { return !wanted.count(path); });
 
     auto dataSource = m_dataSource.lock();
     unsigned load = m_loadGeneration;
     for (const IndexPath& path : wanted) {
         const SectionGeometry& geometry = m_sections[static_cast<std::size_t>(path.section)];
         Rect rect { 0, geometry.rowTops[static_cast<std::size_t>(path.row)], width, geometry.rowHeights[static_cast<std::size_t>(path.row)] };
-        auto existing = m_visibleCells.find(path);
-        std::shared_ptr<TableViewCell> cell;
-        if (existing != m_visibleCells.end()) {
-            cell = existing->second;
-        } else {
+        auto cell = m_cells.cellAt(path);
+        if (!cell) {
             if (dataSource)
                 cell = dataSource->tableViewCellForRowAtIndexPath(*this, path);
             // A reload from inside the data source has already laid the rows out anew.
@@ -328,7 +293,7 @@ void TableView::layoutVisible()
             // A data source that gives no cell gets an empty row rather than a hole.
             if (!cell)
                 cell = std::make_shared<TableViewCell>();
-            m_visibleCells[path] = cell;
+            m_cells.visible()[path] = cell;
             cell->setSelected(m_selectedRow == path);
             if (cell->superview() != this)
                 insertSubview(cell, 0);
@@ -466,36 +431,25 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point)
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
 {
-    for (const auto& [path, visible] : m_visibleCells) {
-        if (visible.get() == cell)
-            return path;
-    }
-    return std::nullopt;
+    return m_cells.indexPathOf(cell);
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& path)
 {
     ensureLoaded();
-    auto found = m_visibleCells.find(path);
-    return found == m_visibleCells.end() ? nullptr : found->second;
+    return m_cells.cellAt(path);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells()
 {
     ensureLoaded();
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (const auto& [path, cell] : m_visibleCells)
-        cells.push_back(cell);
-    return cells;
+    return m_cells.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows()
 {
     ensureLoaded();
-    std::vector<IndexPath> paths;
-    for (const auto& [path, cell] : m_visibleCells)
-        paths.push_back(path);
-    return paths;
+    return m_cells.indexPaths();
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section)
@@ -522,56 +476,24 @@ void TableView::deselectRowAtIndexPath(const IndexPath& path, bool)
 {
     if (m_selectedRow == path)
         m_selectedRow.reset();
-    auto found = m_visibleCells.find(path);
-    if (found != m_visibleCells.end())
-        found->second->setSelected(false);
-}
-
-std::shared_ptr<TableViewCell> TableView::cellForTouch(const Touch& touch) const
-{
-    auto hit = touch.view.lock();
-    for (View* view = hit.get(); view && view != this; view = view->superview()) {
-        if (view->superview() == this) {
-            auto* cell = dynamic_cast<TableViewCell*>(view);
-            if (!cell || !indexPathForCell(cell))
-                return nullptr;
-            return std::static_pointer_cast<TableViewCell>(cell->sharedView());
-        }
-    }
-    return nullptr;
+    if (auto cell = m_cells.cellAt(path))
+        cell->setSelected(false);
 }
 
 void TableView::touchesBegan(const Touches& touches, const Event&)
 {
-    m_touchedCell.reset();
-    if (touches.empty() || !m_allowsSelection)
-        return;
-    if (auto cell = cellForTouch(touches.front())) {
-        cell->setHighlighted(true);
-        m_touchedCell = cell;
-    }
+    m_touch.began(*this, m_cells, touches, m_allowsSelection);
 }
 
 void TableView::touchesMoved(const Touches& touches, const Event&)
 {
-    auto cell = m_touchedCell.lock();
-    if (!cell || touches.empty())
-        return;
-    if (!cell->bounds().contains(touches.front().locationInView(cell.get()))) {
-        cell->setHighlighted(false);
-        m_touchedCell.reset();
-    }
+    m_touch.moved(touches);
 }
 
 void TableView::touchesEnded(const Touches& touches, const Event&)
 {
-    auto cell = m_touchedCell.lock();
-    m_touchedCell.reset();
-    if (!cell || touches.empty())
-        return;
-    cell->setHighlighted(false);
-    auto path = indexPathForCell(cell.get());
-    if (!path || !cell->bounds().contains(touches.front().locationInView(cell.get())))
+    auto path = m_touch.ended(m_cells, touches);
+    if (!path)
         return;
     // The delegate may push a screen that lets this table go.
     auto protector = sharedView();
@@ -582,9 +504,7 @@ void TableView::touchesEnded(const Touches& touches, const Event&)
 
 void TableView::touchesCancelled(const Touches&, const Event&)
 {
-    if (auto cell = m_touchedCell.lock())
-        cell->setHighlighted(false);
-    m_touchedCell.reset();
+    m_touch.cancelled();
 }
 
 void TableView::draw(Painter& painter)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/CellRecycler.h"
+#include "platform/ui/CellTouchTracker.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
@@ -159,10 +161,8 @@ private:
     void ensureLoaded();
     void computeGeometry();
     void layoutVisible();
-    void recycle(const std::shared_ptr<TableViewCell>&);
     void recycleSection(int section);
     void placeSectionView(int section, bool header, const Rect& visible);
-    std::shared_ptr<TableViewCell> cellForTouch(const Touch&) const;
     void applySeparator(TableViewCell&);
     double contentBottom() const;
 
@@ -178,8 +178,7 @@ private:
     std::shared_ptr<View> m_tableHeaderView;
     std::shared_ptr<View> m_tableFooterView;
     std::map<std::string, CellFactory> m_factories;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> m_reusePool;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> m_visibleCells;
+    CellRecycler<TableViewCell> m_cells;
     std::vector<SectionGeometry> m_sections;
     std::map<int, SectionViews> m_sectionViews;
     bool m_needsReload { true };
@@ -187,7 +186,7 @@ private:
     unsigned m_loadGeneration { 0 }; // moves on with every reload
     bool m_allowsSelection { true };
     std::optional<IndexPath> m_selectedRow;
-    std::weak_ptr<TableViewCell> m_touchedCell;
+    CellTouchTracker<TableViewCell> m_touch;
 };
 
 }
