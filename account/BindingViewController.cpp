@@ -2,7 +2,6 @@
 
 #include "account/CodeCountdown.h"
 #include "app/AppDelegate.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/services/SmsVerification.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
@@ -223,12 +222,7 @@ void BindingViewController::inviteFinished(const OptionalValue& result)
         removePopup();
         Flashpane::showSuccess("填写邀请码成功");
         // The flow ends on the login screen whatever the user does in that second.
-        auto* navigation = navigationController();
-        std::weak_ptr<ViewController> weakNavigation = navigation ? navigation->sharedController() : nullptr;
-        dispatchAfter(1, [weakNavigation] {
-            if (auto stack = std::dynamic_pointer_cast<NavigationController>(weakNavigation.lock()))
-                stack->popToRootViewControllerAnimated(true);
-        });
+        popToRootAfter(1);
         break;
     }
     case 12001:

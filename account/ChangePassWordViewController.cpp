@@ -1,9 +1,7 @@
 #include "account/ChangePassWordViewController.h"
 
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "server/FirstHttpRequest.h"
@@ -85,12 +83,7 @@ void ChangePassWordViewController::changeFinished(const OptionalValue& result)
     switch (Values::integerValue(result)) {
     case 10000: {
         Toast::shareInstance()->showToast("已成功修改密码");
-        auto* navigation = navigationController();
-        std::weak_ptr<ViewController> weakNavigation = navigation ? navigation->sharedController() : nullptr;
-        dispatchAfter(1, [weakNavigation] {
-            if (auto stack = std::dynamic_pointer_cast<NavigationController>(weakNavigation.lock()))
-                stack->popToRootViewControllerAnimated(true);
-        });
+        popToRootAfter(1);
         break;
     }
     case 15002:

@@ -1,5 +1,6 @@
 #include "app/BaseReturnViewController.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -34,6 +35,16 @@ void BaseReturnViewController::back()
 {
     if (auto* navigation = navigationController())
         navigation->popViewControllerAnimated(true);
+}
+
+void BaseReturnViewController::popToRootAfter(double seconds)
+{
+    auto* navigation = navigationController();
+    std::weak_ptr<ViewController> weakNavigation = navigation ? navigation->sharedController() : nullptr;
+    dispatchAfter(seconds, [weakNavigation] {
+        if (auto stack = std::dynamic_pointer_cast<NavigationController>(weakNavigation.lock()))
+            stack->popToRootViewControllerAnimated(true);
+    });
 }
 
 void BaseReturnViewController::touchesBegan(const Touches&, const Event&)

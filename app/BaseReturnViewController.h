@@ -11,5 +11,8 @@ public:
 
     // Pops this screen, animated.
     void back();
+    // Returns the whole stack to its first screen after the delay, also when this screen
+    // has gone by then; a stack that has gone itself is left alone.
+    void popToRootAfter(double seconds);
     void touchesBegan(const platform::Touches&, const platform::Event&) override;
 };
