@@ -49,13 +49,7 @@ void BindingViewController::viewDidLoad()
     phone->setText(m_phoneString);
     view()->addSubview(phone);
 
-    m_getButton = std::make_shared<Button>(ButtonType::Custom, Rect { width - 120, 84, 90, 30 });
-    m_getButton->setBackgroundColor(Color::rgb(255, 151, 65));
-    m_getButton->setCornerRadius(4);
-    m_getButton->setClipsToBounds(true);
-    m_getButton->setTitle(CodeCountdown::idleTitle);
-    m_getButton->setTitleColor(Color::white());
-    m_getButton->setFont(Font::systemFont(15));
+    m_getButton = CodeCountdown::makeButton({ width - 120, 84, 90, 30 });
     m_getButton->setTag(GetCodeTag);
     m_getButton->addTarget(action, ControlEvent::TouchUpInside);
     view()->addSubview(m_getButton);

@@ -23,6 +23,18 @@ void CodeCountdown::start(std::shared_ptr<Button> button)
     BackgroundQueue::dispatch([countdown] { countdown->tick(); });
 }
 
+std::shared_ptr<Button> CodeCountdown::makeButton(const Rect& frame)
+{
+    auto button = std::make_shared<Button>(ButtonType::Custom, frame);
+    button->setBackgroundColor(Color::rgb(255, 151, 65));
+    button->setCornerRadius(4);
+    button->setClipsToBounds(true);
+    button->setTitle(idleTitle);
+    button->setTitleColor(Color::white());
+    button->setFont(Font::systemFont(15));
+    return button;
+}
+
 void CodeCountdown::tick()
 {
     std::lock_guard lock(m_mutex);

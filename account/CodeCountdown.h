@@ -17,6 +17,8 @@ public:
     static constexpr const char* idleTitle = "获取验证码";
 
     static void start(std::shared_ptr<platform::Button> button);
+    // The orange "获取验证码" button the countdown runs on.
+    static std::shared_ptr<platform::Button> makeButton(const platform::Rect& frame);
 
     explicit CodeCountdown(std::shared_ptr<platform::Button> button);
 

@@ -51,13 +51,7 @@ void ForgetViewController::viewDidLoad()
     view()->addSubview(m_messageField);
 
     double buttonX = m_phoneField->frame().maxX() + 6;
-    m_getButton = std::make_shared<Button>(ButtonType::Custom, Rect { buttonX, 84, m_messageField->frame().maxX() - buttonX, 40 });
-    m_getButton->setBackgroundColor(Color::rgb(255, 151, 65));
-    m_getButton->setCornerRadius(4);
-    m_getButton->setClipsToBounds(true);
-    m_getButton->setTitle(CodeCountdown::idleTitle);
-    m_getButton->setTitleColor(Color::white());
-    m_getButton->setFont(Font::systemFont(15));
+    m_getButton = CodeCountdown::makeButton({ buttonX, 84, m_messageField->frame().maxX() - buttonX, 40 });
     m_getButton->setTag(GetCodeTag);
     m_getButton->addTarget([weak](Control& sender) {
         if (auto self = weak.lock())
