@@ -12,17 +12,6 @@
 
 using namespace platform;
 
-namespace {
-
-std::string shownText(const OptionalValue& value)
-{
-    if (!value || value->is_null())
-        return {};
-    return Values::description(value);
-}
-
-}
-
 std::weak_ptr<MoneyRecordController> MoneyRecordController::weakSelf()
 {
     return std::static_pointer_cast<MoneyRecordController>(sharedController());
@@ -146,10 +135,10 @@ std::shared_ptr<TableViewCell> MoneyRecordController::tableViewCellForRowAtIndex
     auto row = static_cast<std::size_t>(indexPath.row);
     if (row < m_dataArray.size()) {
         const auto& record = *m_dataArray[row];
-        cell->taskLabel()->setText(shownText(record.title()));
+        cell->taskLabel()->setText(Values::shownText(record.title()));
         cell->numLabel()->setText(Values::format("%.2f元", record.lijin()));
         // "yyyy-MM-dd HH:mm:ss" shows as "MM-dd HH:mm".
-        cell->timeLabel()->setText(Text::substring(shownText(record.time()), 5, 11));
+        cell->timeLabel()->setText(Text::substring(Values::shownText(record.time()), 5, 11));
     }
     return cell;
 }

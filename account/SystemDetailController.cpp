@@ -8,13 +8,6 @@ using namespace platform;
 
 namespace {
 
-std::string shownText(const OptionalValue& value)
-{
-    if (!value || value->is_null())
-        return {};
-    return Values::description(value);
-}
-
 std::shared_ptr<Label> makeLabel(Rect frame, const std::string& text, double fontSize, int grey, int lines)
 {
     auto label = std::make_shared<Label>(frame);
@@ -33,9 +26,9 @@ void SystemDetailController::viewDidLoad()
     setTitle("消息详情");
     Rect screen = Screen::mainBounds();
     double width = screen.width();
-    std::string title = m_model ? shownText(m_model->title()) : std::string();
-    std::string time = m_model ? shownText(m_model->time()) : std::string();
-    std::string content = m_model ? shownText(m_model->content()) : std::string();
+    std::string title = m_model ? Values::shownText(m_model->title()) : std::string();
+    std::string time = m_model ? Values::shownText(m_model->time()) : std::string();
+    std::string content = m_model ? Values::shownText(m_model->content()) : std::string();
 
     double contentHeight = MyTool::stringHeightWithString(content, 13, width - 20);
     double titleHeight = MyTool::stringHeightWithString(title, 15, width - 20);

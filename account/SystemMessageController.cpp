@@ -10,18 +10,6 @@
 
 using namespace platform;
 
-namespace {
-
-// A message field as shown: nothing (or JSON null) shows as an empty label.
-std::string shownText(const OptionalValue& value)
-{
-    if (!value || value->is_null())
-        return {};
-    return Values::description(value);
-}
-
-}
-
 void SystemMessageController::viewDidLoad()
 {
     BaseReturnViewController::viewDidLoad();
@@ -80,9 +68,9 @@ std::shared_ptr<TableViewCell> SystemMessageController::tableViewCellForRowAtInd
         const auto& message = *m_dataArray[row];
         cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
         cell->setSelectionStyle(TableViewCellSelectionStyle::None);
-        cell->titleLabel()->setText(shownText(message.title()));
-        cell->timeLabel()->setText(shownText(message.time()));
-        cell->detailLabel()->setText(shownText(message.content()));
+        cell->titleLabel()->setText(Values::shownText(message.title()));
+        cell->timeLabel()->setText(Values::shownText(message.time()));
+        cell->detailLabel()->setText(Values::shownText(message.content()));
     }
     return cell;
 }

@@ -41,14 +41,6 @@ std::shared_ptr<Label> label(const Rect& frame, const std::string& text, double 
     return view;
 }
 
-// What the server sent as the text to show: nothing shows nothing.
-std::string shownText(const OptionalValue& value)
-{
-    if (!value || value->is_null())
-        return {};
-    return Values::description(value);
-}
-
 }
 
 MyMiddleView::MyMiddleView(const Rect& frame)
@@ -165,7 +157,7 @@ void MyMiddleView::setModel(std::shared_ptr<AdverAdList> model)
     if (model) {
         m_rewardView->sendSubviewToBack(m_placeImageView.get());
         m_placeImageView->setImage(nullptr);
-        m_desLabel->setText(shownText(model->content()));
+        m_desLabel->setText(Values::shownText(model->content()));
         if (auto logo = Values::stringValue(model->logo()))
             m_adverImgView->setImageWithURL(*logo, nullptr, true);
         else

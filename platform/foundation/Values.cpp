@@ -258,6 +258,13 @@ std::string description(const Value& v)
 
 std::string description(const OptionalValue& v) { return v ? description(*v) : std::string("(null)"); }
 
+std::string shownText(const OptionalValue& v)
+{
+    if (!v || v->is_null())
+        return {};
+    return description(*v);
+}
+
 std::optional<std::string> stringValue(const OptionalValue& v)
 {
     if (v && v->is_string())

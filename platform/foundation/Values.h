@@ -38,6 +38,9 @@ std::int32_t saturatingInt32(std::int64_t);
 // JSON null as "<null>", nothing as "(null)".
 std::string description(const Value&);
 std::string description(const OptionalValue&);
+// The text a label shows for a value: its "%@" text, but nothing and JSON null show
+// as an empty text rather than "(null)" or "<null>".
+std::string shownText(const OptionalValue&);
 
 // The text reading of a number with the given printf format, e.g. ("%.2f", 3) -> "3.00".
 std::string format(const char* fmt, double);
