@@ -1,6 +1,7 @@
 #include "host/HostHttp.h"
 
-#include <cctype>
+#include "platform/foundation/Text.h"
+
 #include <httplib.h>
 
 namespace host {
@@ -18,18 +19,7 @@ bool HostHttp::split(const std::string& url, std::string& origin, std::string& p
 
 std::string HostHttp::formValue(const std::string& text)
 {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return platform::Text::percentEncode(text);
 }
 
 namespace {
