@@ -83,18 +83,8 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool)
 
 void NavigationController::installTop()
 {
-    if (!isViewLoaded() || !m_container)
-        return;
-    auto top = topViewController();
-    for (const auto& child : std::vector<std::shared_ptr<View>>(m_container->subviews()))
-        if (!top || !top->isViewLoaded() || child != top->view())
-            child->removeFromSuperview();
-    if (!top)
-        return;
-    auto view = top->view();
-    view->setFrame(m_container->bounds());
-    if (view->superview() != m_container.get())
-        m_container->addSubview(view);
+    if (isViewLoaded() && m_container)
+        showChildViewIn(*m_container, topViewController());
 }
 
 void NavigationController::updateBar()

@@ -125,18 +125,8 @@ void TabBarController::setSelectedViewController(const ViewController* controlle
 
 void TabBarController::installSelected()
 {
-    if (!isViewLoaded() || !m_container)
-        return;
-    auto selected = selectedViewController();
-    for (const auto& child : std::vector<std::shared_ptr<View>>(m_container->subviews()))
-        if (!selected || !selected->isViewLoaded() || child != selected->view())
-            child->removeFromSuperview();
-    if (!selected)
-        return;
-    auto view = selected->view();
-    view->setFrame(m_container->bounds());
-    if (view->superview() != m_container.get())
-        m_container->addSubview(view);
+    if (isViewLoaded() && m_container)
+        showChildViewIn(*m_container, selectedViewController());
 }
 
 void TabBarController::updateTabBarVisibility()

@@ -30,6 +30,19 @@ std::shared_ptr<View> ViewController::view()
     return m_view;
 }
 
+void ViewController::showChildViewIn(View& container, const std::shared_ptr<ViewController>& shown)
+{
+    for (const auto& child : std::vector<std::shared_ptr<View>>(container.subviews()))
+        if (!shown || !shown->isViewLoaded() || child != shown->view())
+            child->removeFromSuperview();
+    if (!shown)
+        return;
+    auto view = shown->view();
+    view->setFrame(container.bounds());
+    if (view->superview() != &container)
+        container.addSubview(view);
+}
+
 void ViewController::setView(std::shared_ptr<View> view)
 {
     if (m_view && m_view->m_viewController == this)

@@ -80,6 +80,9 @@ protected:
     // The children whose appearance follows this controller's (the one shown).
     virtual std::vector<ViewController*> appearanceChildren() const { return {}; }
     void setParentViewController(ViewController* parent) { m_parent = parent; }
+    // Leaves the shown child's view alone in a container controller's area, filling it
+    // (a child not loaded yet loads here); with no child shown the area is emptied.
+    static void showChildViewIn(View& container, const std::shared_ptr<ViewController>& shown);
     friend class NavigationController;
     friend class TabBarController;
 
