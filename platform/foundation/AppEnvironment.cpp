@@ -15,23 +15,20 @@ std::string env(const char* name)
     return value ? std::string(value) : std::string();
 }
 
-std::string dataHome()
+// An XDG base folder: the variable when it is set, else its usual place in the home
+// folder (below /tmp when there is no home).
+std::string xdgFolder(const char* variable, const char* belowHome)
 {
-    std::string xdg = env("XDG_DATA_HOME");
+    std::string xdg = env(variable);
     if (!xdg.empty())
         return xdg;
     std::string home = env("HOME");
-    return (home.empty() ? std::string("/tmp") : home) + "/.local/share";
+    return (home.empty() ? std::string("/tmp") : home) + belowHome;
 }
 
-std::string configHome()
-{
-    std::string xdg = env("XDG_CONFIG_HOME");
-    if (!xdg.empty())
-        return xdg;
-    std::string home = env("HOME");
-    return (home.empty() ? std::string("/tmp") : home) + "/.config";
-}
+std::string dataHome() { return xdgFolder("XDG_DATA_HOME", "/.local/share"); }
+
+std::string configHome() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }
 
 Value readSettings(const std::string& path)
 {
