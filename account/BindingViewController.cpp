@@ -3,7 +3,6 @@
 #include "account/CodeCountdown.h"
 #include "app/AppDelegate.h"
 #include "platform/services/SmsVerification.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -16,11 +15,6 @@
 using namespace platform;
 
 namespace {
-
-void showAlert(const std::string& message)
-{
-    std::make_shared<AlertView>("温馨提示", message, std::weak_ptr<AlertViewDelegate>(), "确定")->show();
-}
 
 bool isSmallScreen() { return Screen::mainBounds().height() < 500; }
 

@@ -3,7 +3,6 @@
 #include "account/ChangePassWordViewController.h"
 #include "account/CodeCountdown.h"
 #include "platform/services/SmsVerification.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "support/Flashpane.h"
@@ -11,15 +10,6 @@
 #include "support/Toast.h"
 
 using namespace platform;
-
-namespace {
-
-void showAlert(const std::string& message)
-{
-    std::make_shared<AlertView>("温馨提示", message, std::weak_ptr<AlertViewDelegate>(), "确定")->show();
-}
-
-}
 
 std::weak_ptr<ForgetViewController> ForgetViewController::weakSelf()
 {

@@ -1,6 +1,5 @@
 #include "account/MyInfoDetailController.h"
 
-#include "platform/ui/AlertView.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -154,7 +153,7 @@ void MyInfoDetailController::submit()
     if (!m_nameField || !m_addressField)
         return;
     if (MyTool::isEmpty(Value(m_nameField->text())) || MyTool::isEmpty(Value(m_addressField->text()))) {
-        std::make_shared<AlertView>("温馨提示", "请将信息填写完整", std::weak_ptr<AlertViewDelegate>(), "确定")->show();
+        showAlert("请将信息填写完整");
         return;
     }
     Flashpane::show("加载中");

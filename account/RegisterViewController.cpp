@@ -3,7 +3,6 @@
 #include "account/BindingViewController.h"
 #include "account/ProtocolViewController.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -13,15 +12,6 @@
 #include "support/MyTool.h"
 
 using namespace platform;
-
-namespace {
-
-void showAlert(const std::string& message)
-{
-    std::make_shared<AlertView>("温馨提示", message, std::weak_ptr<AlertViewDelegate>(), "确定")->show();
-}
-
-}
 
 void RegisterViewController::viewDidLoad()
 {

@@ -1,6 +1,7 @@
 #include "app/BaseReturnViewController.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -45,6 +46,11 @@ void BaseReturnViewController::popToRootAfter(double seconds)
         if (auto stack = std::dynamic_pointer_cast<NavigationController>(weakNavigation.lock()))
             stack->popToRootViewControllerAnimated(true);
     });
+}
+
+void BaseReturnViewController::showAlert(const std::string& message)
+{
+    std::make_shared<AlertView>("温馨提示", message, std::weak_ptr<AlertViewDelegate>(), "确定")->show();
 }
 
 void BaseReturnViewController::touchesBegan(const Touches&, const Event&)
