@@ -22,6 +22,20 @@ FirstHttpRequest::List<T> familyList(const Value& reply, const std::string& key)
     return ReplyReader::models<T>(*array, [](const Value& element) { return T::modelObjectWithDictionary(element); });
 }
 
+// A reply that is one family list under the key; nothing when the reply is no object or
+// the key holds no array.
+template<typename T>
+DecodedReply<FirstHttpRequest::List<T>> listReply(const OptionalValue& reply, const std::string& key)
+{
+    const Value* object = ReplyReader::object(reply);
+    if (!object)
+        return std::nullopt;
+    auto list = familyList<T>(*object, key);
+    if (!list)
+        return std::nullopt;
+    return std::make_tuple(std::move(list));
+}
+
 // The draw's result as a whole number, or nothing when the value is not a number at all:
 // a missing or unreadable result must not look like the first prize.
 std::optional<std::int64_t> wholeNumber(const OptionalValue& value)
@@ -187,46 +201,22 @@ DecodedReply<FirstHttpRequest::List<SystemDetailModel>> FirstHttpRequest::decode
 
 DecodedReply<FirstHttpRequest::List<MoneyRecord>> FirstHttpRequest::decodeLijinRecordReply(const OptionalValue& reply)
 {
-    const Value* object = ReplyReader::object(reply);
-    if (!object)
-        return std::nullopt;
-    auto records = familyList<MoneyRecord>(*object, "list");
-    if (!records)
-        return std::nullopt;
-    return std::make_tuple(std::move(records));
+    return listReply<MoneyRecord>(reply, "list");
 }
 
 DecodedReply<FirstHttpRequest::List<RecListAppads>> FirstHttpRequest::decodeRecommendListReply(const OptionalValue& reply)
 {
-    const Value* object = ReplyReader::object(reply);
-    if (!object)
-        return std::nullopt;
-    auto appads = familyList<RecListAppads>(*object, "appads");
-    if (!appads)
-        return std::nullopt;
-    return std::make_tuple(std::move(appads));
+    return listReply<RecListAppads>(reply, "appads");
 }
 
 DecodedReply<FirstHttpRequest::List<DownListAppads>> FirstHttpRequest::decodeDownLoadAppReply(const OptionalValue& reply)
 {
-    const Value* object = ReplyReader::object(reply);
-    if (!object)
-        return std::nullopt;
-    auto appads = familyList<DownListAppads>(*object, "appads");
-    if (!appads)
-        return std::nullopt;
-    return std::make_tuple(std::move(appads));
+    return listReply<DownListAppads>(reply, "appads");
 }
 
 DecodedReply<FirstHttpRequest::List<WXinShareListAds>> FirstHttpRequest::decodeWeiXinShareListReply(const OptionalValue& reply)
 {
-    const Value* object = ReplyReader::object(reply);
-    if (!object)
-        return std::nullopt;
-    auto ads = familyList<WXinShareListAds>(*object, "ads");
-    if (!ads)
-        return std::nullopt;
-    return std::make_tuple(std::move(ads));
+    return listReply<WXinShareListAds>(reply, "ads");
 }
 
 DecodedReply<std::shared_ptr<AdverAdList>> FirstHttpRequest::decodeAdListReply(const OptionalValue& reply)
