@@ -36,6 +36,15 @@ StandinServer::StandinServer(ServerOptions options)
     , m_actions(ActionTable::standard())
 {
     m_http.set_payload_max_length(maxBodyBytes);
+    // An idle kept-alive connection holds stop() until its time-out runs out; the app
+    // keeps its connections open, so a long time-out would make every stop wait for it.
+    m_http.set_keep_alive_timeout(1);
+    // The HTTP layer's default options let a second server share a port that is in
+    // use and take half its requests; a taken port must make start() fail instead.
+    m_http.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     m_http.Post(R"(/app188/([A-Za-z0-9_]+)\.kvel)", [this](const httplib::Request& request, httplib::Response& response) {
         handleAction(request, response);
     });
