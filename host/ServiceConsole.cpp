@@ -89,6 +89,32 @@ void requestSmsCode(const std::string& phone, std::weak_ptr<ServiceConsole::Stat
     });
 }
 
+// The stand-in server checks a password reset's code itself and only then lets the
+// password change; the app's check of the code is that check.
+void checkSmsCode(const std::string& phone, const std::string& code, SmsVerification::CommitCallback result, std::weak_ptr<ServiceConsole::State> weak)
+{
+    std::string origin = standinOrigin();
+    BackgroundQueue::dispatch([phone, code, origin, result = std::move(result), weak]() mutable {
+        std::optional<int> answer;
+        if (!origin.empty()) {
+            auto reply = HostHttp::postForm(origin + "/standin/sms/verify", "phone=" + HostHttp::formValue(phone) + "&code=" + HostHttp::formValue(code));
+            if (reply && reply->status == 200) {
+                auto value = Value::parse(reply->body, nullptr, false);
+                if (value.is_object() && value.contains("result") && value["result"].is_number_integer())
+                    answer = value["result"].get<int>();
+            }
+        }
+        RunLoop::main().post([answer, code, result = std::move(result), weak] {
+            auto state = weak.lock();
+            int shown = answer ? *answer : SmsVerification::shared().localAnswer(code);
+            if (state && !answer)
+                state->say("[sms] no stand-in server answered; the code was checked on this side");
+            if (result)
+                result(shown);
+        });
+    });
+}
+
 void answerShare(const std::weak_ptr<ServiceConsole::State>& weak)
 {
     auto state = weak.lock();
@@ -156,11 +182,15 @@ ServiceConsole::ServiceConsole(std::ostream& out)
             || (service == "wall5" && call.name == "showOffers") || (service == "wall7" && call.name == "showWall"))
             closeWallLater(service, weak);
     });
+    SmsVerification::shared().setRemoteCheck([weak](const std::string& phone, const std::string& code, SmsVerification::CommitCallback result) {
+        checkSmsCode(phone, code, std::move(result), weak);
+    });
 }
 
 ServiceConsole::~ServiceConsole()
 {
     ServiceCallLog::setObserver(nullptr);
+    SmsVerification::shared().setRemoteCheck(nullptr);
 }
 
 std::string ServiceConsole::lastSmsCode() const

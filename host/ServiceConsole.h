@@ -10,7 +10,8 @@ namespace host {
 // user where a real service would show its own screen: the share picker shares to its
 // first platform, a share editor publishes, an offer wall closes again after a second,
 // and the SMS service sends the code that the stand-in server hands out (so the
-// registration the server checks accepts it). Installed for the life of the object.
+// registration the server checks accepts it) and has the server check a typed code (so
+// a password reset it allowed goes through). Installed for the life of the object.
 class ServiceConsole {
 public:
     explicit ServiceConsole(std::ostream& out);

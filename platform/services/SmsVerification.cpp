@@ -48,16 +48,22 @@ void SmsVerification::getVerificationCode(const std::string& phoneNumber, const 
     });
 }
 
+int SmsVerification::localAnswer(const std::string& code) const
+{
+    if (m_acceptedCode)
+        return code == *m_acceptedCode ? codeIsRight : codeIsWrong;
+    return !m_sentCode.empty() && code == m_sentCode ? codeIsRight : codeIsWrong;
+}
+
 void SmsVerification::commitVerificationCode(const std::string& code, CommitCallback result)
 {
     m_log.record("commitVerificationCode", { { "code", code } });
-    int answer;
-    if (auto scripted = std::exchange(m_nextCommitResult, std::nullopt))
-        answer = *scripted;
-    else if (m_acceptedCode)
-        answer = code == *m_acceptedCode ? codeIsRight : codeIsWrong;
-    else
-        answer = !m_sentCode.empty() && code == m_sentCode ? codeIsRight : codeIsWrong;
+    auto scripted = std::exchange(m_nextCommitResult, std::nullopt);
+    if (!scripted && m_remoteCheck) {
+        m_remoteCheck(m_sentPhoneNumber, code, std::move(result));
+        return;
+    }
+    int answer = scripted ? *scripted : localAnswer(code);
     RunLoop::main().post([result = std::move(result), answer] {
         if (result)
             result(answer);

@@ -18,6 +18,9 @@ public:
     using CodeRequestCallback = std::function<void(const std::optional<ServiceError>&)>;
     // Gets 1 when the code is right, any other value when it is wrong.
     using CommitCallback = std::function<void(int)>;
+    // Checks a typed code for a number somewhere else and answers later on the main run
+    // loop, as the real service checks on its own side.
+    using RemoteCheck = std::function<void(const std::string& phoneNumber, const std::string& code, CommitCallback result)>;
 
     static constexpr int codeIsRight = 1;
     static constexpr int codeIsWrong = 0;
@@ -36,6 +39,10 @@ public:
     void setAcceptedCode(std::optional<std::string> code) { m_acceptedCode = std::move(code); }
     // The next check answers this value instead of comparing.
     void setNextCommitResult(std::optional<int> result) { m_nextCommitResult = result; }
+    // Checks go to this instead of being compared here (nothing: compared here again).
+    void setRemoteCheck(RemoteCheck check) { m_remoteCheck = std::move(check); }
+    // The comparison made here: the accepted code when one is set, else the sent code.
+    int localAnswer(const std::string& code) const;
 
     const std::string& appKey() const { return m_appKey; }
     // The code of the last successful request and the number it went to; empty before.
@@ -54,6 +61,7 @@ private:
     std::optional<ServiceError> m_nextCodeRequestError;
     std::optional<std::string> m_acceptedCode;
     std::optional<int> m_nextCommitResult;
+    RemoteCheck m_remoteCheck;
 };
 
 }

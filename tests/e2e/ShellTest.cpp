@@ -1,6 +1,8 @@
 #include "tests/e2e/AppAgainstStandin.h"
 
 #include "account/BindingViewController.h"
+#include "account/ChangePassWordViewController.h"
+#include "account/ForgetViewController.h"
 #include "account/LoginViewController.h"
 #include "account/PersonCenterController.h"
 #include "app/MainTabBarController.h"
@@ -66,6 +68,36 @@ TEST_F(Shell, AWrongCodeIsRefusedByTheServer)
     EXPECT_EQ(m_app.toastText(), "注册失败,短信验证码错误");
     EXPECT_FALSE(showsText("邀请码"));
     EXPECT_TRUE(m_app.topScreenAs<BindingViewController>()) << m_app.describeScreen();
+}
+
+TEST_F(Shell, APasswordResetWithThePrintedCodeLetsTheNewPasswordIn)
+{
+    const std::string newPassword = "tallow2017";
+    launch();
+    ASSERT_TRUE(registerAccount(phone, password));
+    // The reset screen's fields: the number beside the code button, the code below.
+    ASSERT_TRUE(play("tap tag 5\nwait 1\ntap point 110 104\ntype " + phone + "\ntap text 获取验证码\nwait 1\n"));
+    ASSERT_EQ(lastSmsCode().size(), 6u);
+    ASSERT_TRUE(play("tap point 160 154\ntype-sms-code\ntap text 下一步\nwait 1"));
+    ASSERT_TRUE(m_app.topScreenAs<ChangePassWordViewController>()) << m_app.describeScreen();
+    ASSERT_TRUE(play("tap tag 1\ntype " + newPassword + "\ntap tag 2\ntype " + newPassword + "\ntap text 提交\nwait 2"));
+    ASSERT_TRUE(m_app.topScreenAs<LoginViewController>()) << m_app.describeScreen();
+
+    ASSERT_TRUE(logIn(phone, newPassword));
+    EXPECT_TRUE(m_app.root<MainTabBarController>()) << m_app.describeScreen();
+}
+
+TEST_F(Shell, AWrongResetCodeIsRefusedByTheServer)
+{
+    launch();
+    ASSERT_TRUE(registerAccount(phone, password));
+    ASSERT_TRUE(play("tap tag 5\nwait 1\ntap point 110 104\ntype " + phone + "\ntap text 获取验证码\nwait 1\n"));
+    std::string code = lastSmsCode();
+    ASSERT_EQ(code.size(), 6u);
+    code[0] = code[0] == '0' ? '1' : '0';
+    ASSERT_TRUE(play("tap point 160 154\ntype " + code + "\ntap text 下一步\nwait 0.5"));
+    EXPECT_EQ(m_app.toastText(), "短信验证失败");
+    EXPECT_TRUE(m_app.topScreenAs<ForgetViewController>()) << m_app.describeScreen();
 }
 
 TEST_F(Shell, LoginLandsInTheShellAndEveryTabRenders)
