@@ -4,6 +4,7 @@
 #include "account/MoneyRecordController.h"
 #include "platform/ui/RefreshView.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -201,5 +202,9 @@ TEST_F(PointsRecord, ANextPageOvertakenByARefreshIsDropped)
     app->runUntilIdle();
     EXPECT_EQ(rowTitles().size(), 8u);
     EXPECT_EQ(rowTitles()[3], "next-0");
-    EXPECT_EQ(indexesAsked(), (std::vector<int> { 0, 1, 0, 1 }));
+    // The slow page and the refresh are in flight together: either may reach the server first.
+    auto asked = indexesAsked();
+    ASSERT_EQ(asked.size(), 4u);
+    std::sort(asked.begin() + 1, asked.end() - 1);
+    EXPECT_EQ(asked, (std::vector<int> { 0, 0, 1, 1 }));
 }
