@@ -1,5 +1,7 @@
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace platform {
@@ -274,6 +276,23 @@ void TextField::draw(Painter& painter)
     } else {
         style.color = m_textColor;
         painter.drawText(displayedText(), textRect(), style);
+    }
+
+    // A steady caret at the end of the text while the field takes the keyboard.
+    if (isFirstResponder()) {
+        Rect area = textRect();
+        double textWidth = m_text.empty() ? 0 : TextMeasurer::boundingSize(displayedText(), m_font, 0).width;
+        double x = area.minX();
+        if (m_alignment == TextAlignment::Center)
+            x = area.midX() + textWidth / 2;
+        else if (m_alignment == TextAlignment::Right)
+            x = area.maxX();
+        else
+            x += textWidth;
+        x = std::clamp(x + 1, area.minX() + 1, area.maxX() - 1);
+        double height = std::min(area.height(), m_font.size * 1.2);
+        double top = area.midY() - height / 2;
+        painter.fillRect({ x - 1, top, 2, height }, Color::rgb(0, 122, 255));
     }
 
     if (isClearButtonShown()) {

@@ -275,8 +275,19 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
     return WebViewScript::evaluate(script, m_document, userAgent());
 }
 
+// No browser engine paints the page here: its title stands in bold over its text.
 void WebView::draw(Painter& painter)
 {
+    Rect area = bounds().insetBy(8, 8);
+    std::string title = m_document.title();
+    if (!title.empty()) {
+        TextStyle heading;
+        heading.font = Font::boldSystemFont(16);
+        heading.verticallyCentered = false;
+        double height = TextMeasurer::boundingSize(title, heading.font, 0).height;
+        painter.drawText(title, { area.minX(), area.minY(), area.width(), height }, heading);
+        area = { area.minX(), area.minY() + height + 8, area.width(), std::max(0.0, area.height() - height - 8) };
+    }
     std::string text = m_document.bodyText();
     if (text.empty())
         return;
@@ -285,7 +296,7 @@ void WebView::draw(Painter& painter)
     style.numberOfLines = 0;
     style.lineBreak = LineBreakMode::WordWrap;
     style.verticallyCentered = false;
-    painter.drawText(text, bounds().insetBy(8, 8), style);
+    painter.drawText(text, area, style);
 }
 
 std::string WebView::debugDescription() const

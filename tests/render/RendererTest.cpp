@@ -6,6 +6,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TempHome.h"
 
@@ -291,6 +293,53 @@ TEST_P(RendererTest, TextFieldsShowPlaceholderOrDotsButNeverTheSecret)
     EXPECT_GT(dots, 20);
     EXPECT_GT(letters, 20);
     EXPECT_NE(dots, letters);
+}
+
+// The rightmost column of caret-blue pixels inside a rectangle of points, or -1.
+int caretColumn(const Renderer& renderer, const Rect& r)
+{
+    int s = static_cast<int>(renderer.scale());
+    int column = -1;
+    for (int y = static_cast<int>(r.minY() * s); y < static_cast<int>(r.maxY() * s); ++y)
+        for (int x = static_cast<int>(r.minX() * s); x < static_cast<int>(r.maxX() * s); ++x) {
+            auto p = renderer.readDevicePixel(x, y);
+            if (p.red < 40 && p.green > 100 && p.green < 150 && p.blue > 220)
+                column = std::max(column, x);
+        }
+    return column;
+}
+
+TEST_P(RendererTest, OnlyTheFocusedFieldShowsACaretAfterItsText)
+{
+    auto empty = std::make_shared<TextField>(Rect { 20, 20, 200, 30 });
+    auto typed = std::make_shared<TextField>(Rect { 20, 80, 200, 30 });
+    typed->setText("Pelmora 礼金");
+    window->addSubview(empty);
+    window->addSubview(typed);
+    EXPECT_EQ(caretColumn(render(), { 0, 0, 320, 200 }), -1);
+
+    ASSERT_TRUE(empty->becomeFirstResponder());
+    int atStart = caretColumn(render(), { 20, 20, 200, 30 });
+    EXPECT_GE(atStart, 0);
+    EXPECT_EQ(caretColumn(renderer, { 20, 80, 200, 30 }), -1);
+
+    ASSERT_TRUE(typed->becomeFirstResponder());
+    EXPECT_EQ(caretColumn(render(), { 20, 20, 200, 30 }), -1);
+    int afterText = caretColumn(renderer, { 20, 80, 200, 30 });
+    EXPECT_GT(afterText, atStart + 40 * GetParam());
+}
+
+TEST_P(RendererTest, WebViewShowsThePageTitleOverItsText)
+{
+    auto web = std::make_shared<WebView>(Rect { 0, 0, 320, 300 });
+    web->setBackgroundColor(Color::white());
+    window->addSubview(web);
+    web->loadHTMLString("<html><head><title>积分商城</title></head><body><p>Pelmora</p></body></html>");
+    RunLoop::main().runUntilIdle();
+    auto& r = render();
+    EXPECT_GT(inkIn(r, { 0, 0, 320, 30 }), 20) << "the title";
+    EXPECT_GT(inkIn(r, { 0, 30, 320, 30 }), 20) << "the text under it";
+    EXPECT_EQ(inkIn(r, { 0, 80, 320, 200 }), 0);
 }
 
 TEST_P(RendererTest, ButtonsDrawTheirStateTitleAndBackground)
