@@ -7,6 +7,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/Window.h"
 
@@ -41,6 +42,7 @@ private:
     bool open();
     void handle(const SDL_Event&);
     void handleKey(const SDL_KeyboardEvent&);
+    void scrollUnderMouse(Point delta);
     Point toPoints(int x, int y) const { return { x / m_scale, y / m_scale }; }
     void drawFrame();
     void saveScreenshot();
@@ -199,6 +201,13 @@ void DesktopHost::handle(const SDL_Event& event)
             m_touchWindow.reset();
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        // One notch moves the content 40 points; a drag with the button stays the touch.
+        double sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? 1 : -1;
+        if (!m_touchWindow.lock())
+            scrollUnderMouse({ sign * -event.wheel.x * 40, sign * event.wheel.y * 40 });
+        break;
+    }
     case SDL_TEXTINPUT:
         UIDriver::typeText(event.text.text);
         break;
@@ -214,6 +223,31 @@ void DesktopHost::handle(const SDL_Event& event)
         break;
     default:
         break; // the wake-up event only ends the wait
+    }
+}
+
+// The wheel scrolls the innermost scroll view under the pointer that can still move that
+// way, as a trackpad does, without a touch.
+void DesktopHost::scrollUnderMouse(Point delta)
+{
+    auto window = AppLauncher::window();
+    if (!window)
+        return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    auto hit = window->hitTest(toPoints(x, y));
+    for (View* view = hit.get(); view; view = view->superview()) {
+        auto* scroll = dynamic_cast<ScrollView*>(view);
+        if (!scroll || !scroll->isScrollEnabled())
+            continue;
+        Point low = scroll->minimumContentOffset();
+        Point high = scroll->maximumContentOffset();
+        Point from = scroll->contentOffset();
+        Point to { std::clamp(from.x + delta.x, low.x, std::max(low.x, high.x)), std::clamp(from.y + delta.y, low.y, std::max(low.y, high.y)) };
+        if (to.x != from.x || to.y != from.y) {
+            scroll->setContentOffset(to);
+            return;
+        }
     }
 }
 
