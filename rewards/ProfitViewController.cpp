@@ -26,11 +26,6 @@ using namespace platform;
 
 namespace {
 
-bool isSmallScreen()
-{
-    return Screen::mainBounds().height() < 500;
-}
-
 // A value the reply did not carry is unknown, not zero.
 bool carries(const OptionalValue& value)
 {
@@ -42,6 +37,11 @@ std::string addressOf(const OptionalValue& value)
     return carries(value) ? Values::description(value) : std::string();
 }
 
+}
+
+bool ProfitViewController::isSmallScreen()
+{
+    return Screen::mainBounds().height() < 500;
 }
 
 std::weak_ptr<ProfitViewController> ProfitViewController::weakSelf()
@@ -160,10 +160,7 @@ void ProfitViewController::viewWillAppear(bool animated)
 // they had for it.
 void ProfitViewController::showMoney(const OptionalValue& lijin, const OptionalValue& friendShareGain, const OptionalValue& todayGain, const OptionalValue& friendCount)
 {
-    if (carries(todayGain))
-        m_proView->setTodayMoney(Values::floatValue(todayGain));
-    if (carries(lijin))
-        m_proView->setTotalMoney(Values::floatValue(lijin));
+    showStrip(lijin, todayGain);
 
     // The personal centre shows the archived summary; keep it in step with the server.
     // Without a summary from a login there is nothing to complete.
@@ -188,6 +185,14 @@ void ProfitViewController::showMoney(const OptionalValue& lijin, const OptionalV
     }
     if (changed)
         FileManager::saveObjectWith(*info);
+}
+
+void ProfitViewController::showStrip(const OptionalValue& lijin, const OptionalValue& todayGain)
+{
+    if (carries(todayGain))
+        m_proView->setTodayMoney(Values::floatValue(todayGain));
+    if (carries(lijin))
+        m_proView->setTotalMoney(Values::floatValue(lijin));
 }
 
 void ProfitViewController::findFriendMoney()
@@ -299,7 +304,5 @@ void ProfitViewController::exchange()
 // These open screens of their own that are not part of the tab yet; until then a tap
 // on their buttons opens nothing.
 void ProfitViewController::share() { }
-
-void ProfitViewController::getReward() { }
 
 void ProfitViewController::showAdvertisementDetail() { }

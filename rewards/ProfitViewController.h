@@ -5,11 +5,16 @@
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/ui/BannerCarousel.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "server/AdverAdList.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
+class CongraImageView;
+class DialView;
 class MyMiddleView;
 class ProfitView;
 
@@ -32,10 +37,19 @@ public:
     void rightItenClick();
     // Opens the points mall on this tab's stack, on top of whatever it shows.
     void exchange();
-    // The invitation share, the lucky draw and the ad pop-up open nothing yet.
-    void share();
+
+    // The lucky draw over the whole window: asks for the number of draws, then shows
+    // the wheel, or the picture for an account without draws.
     void getReward();
+    // The win of a spin that stopped on `prize`: the win picture, and the strip again.
+    void finish(const std::string& prize);
+    // Closes the lucky draw or the ad pop-up: every view of theirs leaves the window.
+    void cl();
+
+    // The invitation share and the ad pop-up open nothing yet.
+    void share();
     void showAdvertisementDetail();
+
 
     const std::shared_ptr<platform::ScrollView>& scrollView() const { return m_scrollView; }
     void setScrollView(std::shared_ptr<platform::ScrollView> view) { m_scrollView = std::move(view); }
@@ -48,6 +62,15 @@ public:
     const std::shared_ptr<ProfitView>& proView() const { return m_proView; }
     const std::shared_ptr<MyMiddleView>& middleView() const { return m_middleView; }
 
+    // The views of the latest lucky draw and ad pop-up. They stay here after `cl` has
+    // taken them off the window, until the next draw or pop-up replaces them.
+    // coverView is the dimmed full-window cover both lie on (not this screen's view).
+    const std::shared_ptr<platform::View>& coverView() const { return m_coverView; }
+    const std::shared_ptr<platform::Button>& btn() const { return m_btn; }
+    const std::shared_ptr<DialView>& dView() const { return m_dView; }
+    const std::shared_ptr<CongraImageView>& resultImageView() const { return m_resultImageView; }
+    const std::shared_ptr<platform::ImageView>& failImgeView() const { return m_failImgeView; }
+
 private:
     std::weak_ptr<ProfitViewController> weakSelf();
     void loadBanners();
@@ -55,11 +78,25 @@ private:
         const platform::OptionalValue& todayGain, const platform::OptionalValue& friendCount);
     void selectedBtn(int tag);
     void takeFriendMoney();
+    static bool isSmallScreen();
+    // Shows the amounts a reply carries; what it leaves out keeps its old value.
+    void showStrip(const platform::OptionalValue& lijin, const platform::OptionalValue& todayGain);
+    // The dimmed cover of the lucky draw and the ad pop-up, on the window.
+    void showCover(platform::Window& window);
+    // The cover of the latest draw or pop-up is still on the window.
+    bool drawIsOpen() const;
+    void showRewardCount(const platform::OptionalValue& count);
+    void refreshStrip();
 
     bool m_isActi { false };
     std::shared_ptr<AdverAdList> m_model;
     std::shared_ptr<ProfitView> m_proView;
     std::shared_ptr<MyMiddleView> m_middleView;
+    std::shared_ptr<platform::View> m_coverView;
+    std::shared_ptr<platform::Button> m_btn;
+    std::shared_ptr<DialView> m_dView;
+    std::shared_ptr<CongraImageView> m_resultImageView;
+    std::shared_ptr<platform::ImageView> m_failImgeView;
     std::shared_ptr<platform::ScrollView> m_scrollView;
     std::vector<std::shared_ptr<platform::Archivable>> m_imgObjArray;
 };

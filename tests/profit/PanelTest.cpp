@@ -152,8 +152,8 @@ TEST_F(ProfitTab, AdRowShowsTheAdOrItsPlaceholder)
     EXPECT_FALSE(panel()->adverImgView()->image());
 }
 
-// Each of the panel's buttons, and the right bar button, opens its own screen; the
-// draw, the ad pop-up and the invitation open nothing yet.
+// Each of the panel's buttons, and the right bar button, opens its own screen or asks
+// the server for what it shows; the ad pop-up and the invitation open nothing yet.
 TEST_F(ProfitTab, TagRouting)
 {
     static const struct {
@@ -162,7 +162,7 @@ TEST_F(ProfitTab, TagRouting)
         const char* asks;
     } cases[] = {
         { MyMiddleView::adTag, nullptr, nullptr },
-        { MyMiddleView::luckyDrawTag, nullptr, nullptr },
+        { MyMiddleView::luckyDrawTag, nullptr, "getIosLotteryInfo" },
         { MyMiddleView::mallTag, typeid(CreditWebViewController).name(), "getDuibaLoginUrl" },
         { MyMiddleView::payoutTag, typeid(ExtractViewController).name(), nullptr },
         { MyMiddleView::inviteTag, nullptr, nullptr },
@@ -194,6 +194,8 @@ TEST_F(ProfitTab, TagRouting)
         if (row.asks) {
             EXPECT_EQ(sent(row.asks), 1u);
         }
+        // The draw lies over the whole window; its close button goes before the next tap.
+        profit()->cl();
     }
 }
 
