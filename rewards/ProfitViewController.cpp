@@ -301,8 +301,5 @@ void ProfitViewController::exchange()
     });
 }
 
-// These open screens of their own that are not part of the tab yet; until then a tap
-// on their buttons opens nothing.
-void ProfitViewController::share() { }
-
+// The ad pop-up is not part of the tab yet; until then a tap on the ad row opens nothing.
 void ProfitViewController::showAdvertisementDetail() { }

@@ -46,10 +46,15 @@ public:
     // Closes the lucky draw or the ad pop-up: every view of theirs leaves the window.
     void cl();
 
-    // The invitation share and the ad pop-up open nothing yet.
+    // The invitation share: the platform picker with the invitation link, and the QR
+    // card as its last entry. Works from any tab.
     void share();
-    void showAdvertisementDetail();
+    // The QR card on the window over a dimmed background; `click` removes both.
+    void addCode();
+    void click();
 
+    // The ad pop-up opens nothing yet.
+    void showAdvertisementDetail();
 
     const std::shared_ptr<platform::ScrollView>& scrollView() const { return m_scrollView; }
     void setScrollView(std::shared_ptr<platform::ScrollView> view) { m_scrollView = std::move(view); }
@@ -71,6 +76,11 @@ public:
     const std::shared_ptr<CongraImageView>& resultImageView() const { return m_resultImageView; }
     const std::shared_ptr<platform::ImageView>& failImgeView() const { return m_failImgeView; }
 
+    static constexpr int codeBackgroundTag = 333;
+    static constexpr int codeViewTag = 334;
+    // The share card's picture, served by the product's web host.
+    static constexpr const char* shareIconURL = "http://www.pelmora.example/img/shareicon.png";
+
 private:
     std::weak_ptr<ProfitViewController> weakSelf();
     void loadBanners();
@@ -87,6 +97,7 @@ private:
     bool drawIsOpen() const;
     void showRewardCount(const platform::OptionalValue& count);
     void refreshStrip();
+    void showSharePicker(const std::string& link);
 
     bool m_isActi { false };
     std::shared_ptr<AdverAdList> m_model;

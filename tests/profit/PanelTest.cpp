@@ -67,7 +67,7 @@ TEST_F(ProfitTab, InvitationOrCommissionPanel)
         }
         EXPECT_EQ(imageName(panel()->shareBtn()->currentBackgroundImage()), row.picture);
 
-        // Tag 7 takes the commission; tag 5 is the invitation share, which asks nothing.
+        // Tag 7 takes the commission; tag 5 is the invitation share, which takes nothing.
         ASSERT_TRUE(app->tap(panel()->shareBtn()));
         EXPECT_EQ(sent("getShareLijinTotal"), row.withdraws ? 1u : 0u);
         app.reset();
@@ -153,7 +153,7 @@ TEST_F(ProfitTab, AdRowShowsTheAdOrItsPlaceholder)
 }
 
 // Each of the panel's buttons, and the right bar button, opens its own screen or asks
-// the server for what it shows; the ad pop-up and the invitation open nothing yet.
+// the server for what it shows; the ad pop-up opens nothing yet.
 TEST_F(ProfitTab, TagRouting)
 {
     static const struct {
@@ -165,7 +165,7 @@ TEST_F(ProfitTab, TagRouting)
         { MyMiddleView::luckyDrawTag, nullptr, "getIosLotteryInfo" },
         { MyMiddleView::mallTag, typeid(CreditWebViewController).name(), "getDuibaLoginUrl" },
         { MyMiddleView::payoutTag, typeid(ExtractViewController).name(), nullptr },
-        { MyMiddleView::inviteTag, nullptr, nullptr },
+        { MyMiddleView::inviteTag, nullptr, "getConfig" },
         { MyMiddleView::taskTag, typeid(MissionViewController).name(), nullptr },
         { 0, typeid(PersonCenterController).name(), nullptr },
     };
