@@ -301,5 +301,3 @@ void ProfitViewController::exchange()
     });
 }
 
-// The ad pop-up is not part of the tab yet; until then a tap on the ad row opens nothing.
-void ProfitViewController::showAdvertisementDetail() { }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CongraImageView;
+class DetailAdvermentView;
 class DialView;
 class MyMiddleView;
 class ProfitView;
@@ -53,7 +54,7 @@ public:
     void addCode();
     void click();
 
-    // The ad pop-up opens nothing yet.
+    // The ad pop-up for the ad of the latest ad reply; nothing when there is none.
     void showAdvertisementDetail();
 
     const std::shared_ptr<platform::ScrollView>& scrollView() const { return m_scrollView; }
@@ -75,6 +76,7 @@ public:
     const std::shared_ptr<DialView>& dView() const { return m_dView; }
     const std::shared_ptr<CongraImageView>& resultImageView() const { return m_resultImageView; }
     const std::shared_ptr<platform::ImageView>& failImgeView() const { return m_failImgeView; }
+    const std::shared_ptr<DetailAdvermentView>& advermentView() const { return m_advermentView; }
 
     static constexpr int codeBackgroundTag = 333;
     static constexpr int codeViewTag = 334;
@@ -108,6 +110,7 @@ private:
     std::shared_ptr<DialView> m_dView;
     std::shared_ptr<CongraImageView> m_resultImageView;
     std::shared_ptr<platform::ImageView> m_failImgeView;
+    std::shared_ptr<DetailAdvermentView> m_advermentView;
     std::shared_ptr<platform::ScrollView> m_scrollView;
     std::vector<std::shared_ptr<platform::Archivable>> m_imgObjArray;
 };

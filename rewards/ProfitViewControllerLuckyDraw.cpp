@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "rewards/CongraImageView.h"
+#include "rewards/DetailAdvermentView.h"
 #include "rewards/DialView.h"
 #include "server/FirstHttpRequest.h"
 #include "support/Flashpane.h"
@@ -155,7 +156,7 @@ void ProfitViewController::refreshStrip()
 
 void ProfitViewController::cl()
 {
-    const std::shared_ptr<View> views[] = { m_coverView, m_btn, m_dView, m_resultImageView, m_failImgeView };
+    const std::shared_ptr<View> views[] = { m_coverView, m_btn, m_dView, m_resultImageView, m_failImgeView, m_advermentView };
     for (const auto& view : views)
         if (view)
             view->removeFromSuperview();

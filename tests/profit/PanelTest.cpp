@@ -152,22 +152,23 @@ TEST_F(ProfitTab, AdRowShowsTheAdOrItsPlaceholder)
     EXPECT_FALSE(panel()->adverImgView()->image());
 }
 
-// Each of the panel's buttons, and the right bar button, opens its own screen or asks
-// the server for what it shows; the ad pop-up opens nothing yet.
+// Each of the panel's buttons, and the right bar button, opens its own screen, or its
+// own cover over the window, or asks the server for what it shows.
 TEST_F(ProfitTab, TagRouting)
 {
     static const struct {
         int tag;
         const char* opens;
         const char* asks;
+        bool covers;
     } cases[] = {
-        { MyMiddleView::adTag, nullptr, nullptr },
-        { MyMiddleView::luckyDrawTag, nullptr, "getIosLotteryInfo" },
-        { MyMiddleView::mallTag, typeid(CreditWebViewController).name(), "getDuibaLoginUrl" },
-        { MyMiddleView::payoutTag, typeid(ExtractViewController).name(), nullptr },
-        { MyMiddleView::inviteTag, nullptr, "getConfig" },
-        { MyMiddleView::taskTag, typeid(MissionViewController).name(), nullptr },
-        { 0, typeid(PersonCenterController).name(), nullptr },
+        { MyMiddleView::adTag, nullptr, nullptr, true },
+        { MyMiddleView::luckyDrawTag, nullptr, "getIosLotteryInfo", true },
+        { MyMiddleView::mallTag, typeid(CreditWebViewController).name(), "getDuibaLoginUrl", false },
+        { MyMiddleView::payoutTag, typeid(ExtractViewController).name(), nullptr, false },
+        { MyMiddleView::inviteTag, nullptr, "getConfig", false },
+        { MyMiddleView::taskTag, typeid(MissionViewController).name(), nullptr, false },
+        { 0, typeid(PersonCenterController).name(), nullptr, false },
     };
     server.replyToAction("iosAdList", json(R"({"adList":[{"id":35,"content":"广告"}]})"));
     server.replyToAction("getDuibaLoginUrl", json(R"({"url":"http://mall.example/login?sig=1"})"));
@@ -194,7 +195,9 @@ TEST_F(ProfitTab, TagRouting)
         if (row.asks) {
             EXPECT_EQ(sent(row.asks), 1u);
         }
-        // The draw lies over the whole window; its close button goes before the next tap.
+        auto cover = profit()->coverView();
+        EXPECT_EQ(cover && cover->window(), row.covers);
+        // What its close button does, before the next tap.
         profit()->cl();
     }
 }
