@@ -4,9 +4,9 @@
 #include "platform/foundation/Values.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/ui/BannerCarousel.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
 #include "server/AdverAdList.h"
 
 #include <memory>
