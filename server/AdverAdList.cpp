@@ -1,11 +1,11 @@
 #include "server/AdverAdList.h"
 
 namespace {
-constexpr const char* className = "AdverAdList";
-const platform::ArchiveRegistration<AdverAdList> registration(className);
+constexpr const char* adverAdListClassName = "AdverAdList";
+const platform::ArchiveRegistration<AdverAdList> adverAdListRegistration(adverAdListClassName);
 }
 
-std::string AdverAdList::archiveClassName() const { return className; }
+std::string AdverAdList::archiveClassName() const { return adverAdListClassName; }
 
 const FieldTable<AdverAdList>& AdverAdList::fields()
 {

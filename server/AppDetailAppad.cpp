@@ -1,11 +1,11 @@
 #include "server/AppDetailAppad.h"
 
 namespace {
-constexpr const char* className = "AppDetailAppad";
-const platform::ArchiveRegistration<AppDetailAppad> registration(className);
+constexpr const char* appDetailAppadClassName = "AppDetailAppad";
+const platform::ArchiveRegistration<AppDetailAppad> appDetailAppadRegistration(appDetailAppadClassName);
 }
 
-std::string AppDetailAppad::archiveClassName() const { return className; }
+std::string AppDetailAppad::archiveClassName() const { return appDetailAppadClassName; }
 
 const FieldTable<AppDetailAppad>& AppDetailAppad::fields()
 {

@@ -1,11 +1,11 @@
 #include "server/AppDetailMissionList.h"
 
 namespace {
-constexpr const char* className = "AppDetailMissionList";
-const platform::ArchiveRegistration<AppDetailMissionList> registration(className);
+constexpr const char* appDetailMissionListClassName = "AppDetailMissionList";
+const platform::ArchiveRegistration<AppDetailMissionList> appDetailMissionListRegistration(appDetailMissionListClassName);
 }
 
-std::string AppDetailMissionList::archiveClassName() const { return className; }
+std::string AppDetailMissionList::archiveClassName() const { return appDetailMissionListClassName; }
 
 const FieldTable<AppDetailMissionList>& AppDetailMissionList::fields()
 {

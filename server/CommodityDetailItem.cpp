@@ -1,11 +1,11 @@
 #include "server/CommodityDetailItem.h"
 
 namespace {
-constexpr const char* className = "CommodityDetailItem";
-const platform::ArchiveRegistration<CommodityDetailItem> registration(className);
+constexpr const char* commodityDetailItemClassName = "CommodityDetailItem";
+const platform::ArchiveRegistration<CommodityDetailItem> commodityDetailItemRegistration(commodityDetailItemClassName);
 }
 
-std::string CommodityDetailItem::archiveClassName() const { return className; }
+std::string CommodityDetailItem::archiveClassName() const { return commodityDetailItemClassName; }
 
 const FieldTable<CommodityDetailItem>& CommodityDetailItem::fields()
 {

@@ -1,11 +1,11 @@
 #include "server/DownListAppads.h"
 
 namespace {
-constexpr const char* className = "DownListAppads";
-const platform::ArchiveRegistration<DownListAppads> registration(className);
+constexpr const char* downListAppadsClassName = "DownListAppads";
+const platform::ArchiveRegistration<DownListAppads> downListAppadsRegistration(downListAppadsClassName);
 }
 
-std::string DownListAppads::archiveClassName() const { return className; }
+std::string DownListAppads::archiveClassName() const { return downListAppadsClassName; }
 
 const FieldTable<DownListAppads>& DownListAppads::fields()
 {

@@ -1,11 +1,11 @@
 #include "server/DownListMissionList.h"
 
 namespace {
-constexpr const char* className = "DownListMissionList";
-const platform::ArchiveRegistration<DownListMissionList> registration(className);
+constexpr const char* downListMissionListClassName = "DownListMissionList";
+const platform::ArchiveRegistration<DownListMissionList> downListMissionListRegistration(downListMissionListClassName);
 }
 
-std::string DownListMissionList::archiveClassName() const { return className; }
+std::string DownListMissionList::archiveClassName() const { return downListMissionListClassName; }
 
 const FieldTable<DownListMissionList>& DownListMissionList::fields()
 {

@@ -1,11 +1,11 @@
 #include "server/HotListHuoDongList.h"
 
 namespace {
-constexpr const char* className = "HotListHuoDongList";
-const platform::ArchiveRegistration<HotListHuoDongList> registration(className);
+constexpr const char* hotListHuoDongListClassName = "HotListHuoDongList";
+const platform::ArchiveRegistration<HotListHuoDongList> hotListHuoDongListRegistration(hotListHuoDongListClassName);
 }
 
-std::string HotListHuoDongList::archiveClassName() const { return className; }
+std::string HotListHuoDongList::archiveClassName() const { return hotListHuoDongListClassName; }
 
 const FieldTable<HotListHuoDongList>& HotListHuoDongList::fields()
 {

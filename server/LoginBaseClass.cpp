@@ -1,11 +1,11 @@
 #include "server/LoginBaseClass.h"
 
 namespace {
-constexpr const char* className = "LoginBaseClass";
-const platform::ArchiveRegistration<LoginBaseClass> registration(className);
+constexpr const char* loginBaseClassClassName = "LoginBaseClass";
+const platform::ArchiveRegistration<LoginBaseClass> loginBaseClassRegistration(loginBaseClassClassName);
 }
 
-std::string LoginBaseClass::archiveClassName() const { return className; }
+std::string LoginBaseClass::archiveClassName() const { return loginBaseClassClassName; }
 
 const FieldTable<LoginBaseClass>& LoginBaseClass::fields()
 {

@@ -1,11 +1,11 @@
 #include "server/LoginDuihuanjilu.h"
 
 namespace {
-constexpr const char* className = "LoginDuihuanjilu";
-const platform::ArchiveRegistration<LoginDuihuanjilu> registration(className);
+constexpr const char* loginDuihuanjiluClassName = "LoginDuihuanjilu";
+const platform::ArchiveRegistration<LoginDuihuanjilu> loginDuihuanjiluRegistration(loginDuihuanjiluClassName);
 }
 
-std::string LoginDuihuanjilu::archiveClassName() const { return className; }
+std::string LoginDuihuanjilu::archiveClassName() const { return loginDuihuanjiluClassName; }
 
 const FieldTable<LoginDuihuanjilu>& LoginDuihuanjilu::fields()
 {

@@ -1,11 +1,11 @@
 #include "server/LoginInfo.h"
 
 namespace {
-constexpr const char* className = "LoginInfo";
-const platform::ArchiveRegistration<LoginInfo> registration(className);
+constexpr const char* loginInfoClassName = "LoginInfo";
+const platform::ArchiveRegistration<LoginInfo> loginInfoRegistration(loginInfoClassName);
 }
 
-std::string LoginInfo::archiveClassName() const { return className; }
+std::string LoginInfo::archiveClassName() const { return loginInfoClassName; }
 
 const FieldTable<LoginInfo>& LoginInfo::fields()
 {

@@ -1,11 +1,11 @@
 #include "server/MissionList.h"
 
 namespace {
-constexpr const char* className = "MissionList";
-const platform::ArchiveRegistration<MissionList> registration(className);
+constexpr const char* missionListClassName = "MissionList";
+const platform::ArchiveRegistration<MissionList> missionListRegistration(missionListClassName);
 }
 
-std::string MissionList::archiveClassName() const { return className; }
+std::string MissionList::archiveClassName() const { return missionListClassName; }
 
 const FieldTable<MissionList>& MissionList::fields()
 {

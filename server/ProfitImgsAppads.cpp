@@ -1,11 +1,11 @@
 #include "server/ProfitImgsAppads.h"
 
 namespace {
-constexpr const char* className = "ProfitImgsAppads";
-const platform::ArchiveRegistration<ProfitImgsAppads> registration(className);
+constexpr const char* profitImgsAppadsClassName = "ProfitImgsAppads";
+const platform::ArchiveRegistration<ProfitImgsAppads> profitImgsAppadsRegistration(profitImgsAppadsClassName);
 }
 
-std::string ProfitImgsAppads::archiveClassName() const { return className; }
+std::string ProfitImgsAppads::archiveClassName() const { return profitImgsAppadsClassName; }
 
 const FieldTable<ProfitImgsAppads>& ProfitImgsAppads::fields()
 {

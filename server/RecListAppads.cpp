@@ -1,11 +1,11 @@
 #include "server/RecListAppads.h"
 
 namespace {
-constexpr const char* className = "RecListAppads";
-const platform::ArchiveRegistration<RecListAppads> registration(className);
+constexpr const char* recListAppadsClassName = "RecListAppads";
+const platform::ArchiveRegistration<RecListAppads> recListAppadsRegistration(recListAppadsClassName);
 }
 
-std::string RecListAppads::archiveClassName() const { return className; }
+std::string RecListAppads::archiveClassName() const { return recListAppadsClassName; }
 
 const FieldTable<RecListAppads>& RecListAppads::fields()
 {

@@ -1,11 +1,11 @@
 #include "server/ShareConfig.h"
 
 namespace {
-constexpr const char* className = "ShareConfig";
-const platform::ArchiveRegistration<ShareConfig> registration(className);
+constexpr const char* shareConfigClassName = "ShareConfig";
+const platform::ArchiveRegistration<ShareConfig> shareConfigRegistration(shareConfigClassName);
 }
 
-std::string ShareConfig::archiveClassName() const { return className; }
+std::string ShareConfig::archiveClassName() const { return shareConfigClassName; }
 
 const FieldTable<ShareConfig>& ShareConfig::fields()
 {

@@ -1,11 +1,11 @@
 #include "server/ShareJfqList.h"
 
 namespace {
-constexpr const char* className = "ShareJfqList";
-const platform::ArchiveRegistration<ShareJfqList> registration(className);
+constexpr const char* shareJfqListClassName = "ShareJfqList";
+const platform::ArchiveRegistration<ShareJfqList> shareJfqListRegistration(shareJfqListClassName);
 }
 
-std::string ShareJfqList::archiveClassName() const { return className; }
+std::string ShareJfqList::archiveClassName() const { return shareJfqListClassName; }
 
 const FieldTable<ShareJfqList>& ShareJfqList::fields()
 {

@@ -2,11 +2,11 @@
 
 namespace {
 using Kind = FieldKind;
-constexpr const char* className = "SystemDetailModel";
-const platform::ArchiveRegistration<SystemDetailModel> registration(className);
+constexpr const char* systemDetailModelClassName = "SystemDetailModel";
+const platform::ArchiveRegistration<SystemDetailModel> systemDetailModelRegistration(systemDetailModelClassName);
 }
 
-std::string SystemDetailModel::archiveClassName() const { return className; }
+std::string SystemDetailModel::archiveClassName() const { return systemDetailModelClassName; }
 
 void SystemDetailModel::initWithDictionary(const platform::Value& dictionary) { fields().fill(*this, dictionary); }
 

@@ -1,11 +1,11 @@
 #include "server/WXinShareListAds.h"
 
 namespace {
-constexpr const char* className = "WXinShareListAds";
-const platform::ArchiveRegistration<WXinShareListAds> registration(className);
+constexpr const char* wXinShareListAdsClassName = "WXinShareListAds";
+const platform::ArchiveRegistration<WXinShareListAds> wXinShareListAdsRegistration(wXinShareListAdsClassName);
 }
 
-std::string WXinShareListAds::archiveClassName() const { return className; }
+std::string WXinShareListAds::archiveClassName() const { return wXinShareListAdsClassName; }
 
 const FieldTable<WXinShareListAds>& WXinShareListAds::fields()
 {

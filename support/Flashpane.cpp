@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace {
 
-std::shared_ptr<Flashpane>& instance()
+std::shared_ptr<Flashpane>& sharedPane()
 {
     static std::shared_ptr<Flashpane> pane;
     return pane;
@@ -47,7 +47,7 @@ bool isPortrait(InterfaceOrientation orientation)
 
 std::shared_ptr<Flashpane> Flashpane::shared()
 {
-    auto& pane = instance();
+    auto& pane = sharedPane();
     if (!pane) {
         pane = std::make_shared<Flashpane>();
         pane->setWindow(chooseWindow());
@@ -57,7 +57,7 @@ std::shared_ptr<Flashpane> Flashpane::shared()
 
 void Flashpane::resetShared()
 {
-    auto& pane = instance();
+    auto& pane = sharedPane();
     if (!pane)
         return;
     pane->hudDestroy();

@@ -14,7 +14,7 @@ using namespace platform;
 
 namespace {
 
-std::shared_ptr<Toast>& instance()
+std::shared_ptr<Toast>& sharedToast()
 {
     static std::shared_ptr<Toast> toast;
     return toast;
@@ -27,7 +27,7 @@ constexpr double bubbleSeconds = 1.6;
 
 std::shared_ptr<Toast> Toast::shareInstance()
 {
-    auto& toast = instance();
+    auto& toast = sharedToast();
     if (!toast)
         toast = std::make_shared<Toast>();
     return toast;
@@ -35,7 +35,7 @@ std::shared_ptr<Toast> Toast::shareInstance()
 
 void Toast::resetShared()
 {
-    auto& toast = instance();
+    auto& toast = sharedToast();
     if (!toast)
         return;
     toast->hideToast();

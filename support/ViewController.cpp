@@ -1,6 +1,6 @@
 #include "support/ViewController.h"
 
-void ViewController::viewDidLoad()
+void ::ViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
 }

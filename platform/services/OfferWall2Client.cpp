@@ -3,15 +3,15 @@
 namespace platform {
 
 namespace {
-struct WallState {
+struct Wall2State {
     ServiceCallLog log { "wall2" };
     bool showing { false };
     std::weak_ptr<void> presenter;
 };
 
-WallState& state()
+Wall2State& wall2()
 {
-    static WallState instance;
+    static Wall2State instance;
     return instance;
 }
 }
@@ -20,24 +20,24 @@ OfferWall2Client::OfferWall2Client(std::string publisherId, std::optional<std::s
     : m_publisherId(std::move(publisherId))
     , m_userId(std::move(userId))
 {
-    state().log.record("init", { { "publisherId", m_publisherId }, { "userId", m_userId ? Value(*m_userId) : Value(nullptr) } });
+    wall2().log.record("init", { { "publisherId", m_publisherId }, { "userId", m_userId ? Value(*m_userId) : Value(nullptr) } });
 }
 
 void OfferWall2Client::presentOfferWall(std::weak_ptr<void> presenter, int type)
 {
-    auto& wall = state();
+    auto& wall = wall2();
     wall.log.record("presentOfferWall", { { "publisherId", m_publisherId }, { "type", type }, { "presenter", !presenter.expired() } });
     wall.showing = true;
     wall.presenter = std::move(presenter);
 }
 
-bool OfferWall2Client::isShowing() { return state().showing; }
-std::shared_ptr<void> OfferWall2Client::presenter() { return state().presenter.lock(); }
-const ServiceCallLog& OfferWall2Client::log() { return state().log; }
+bool OfferWall2Client::isShowing() { return wall2().showing; }
+std::shared_ptr<void> OfferWall2Client::presenter() { return wall2().presenter.lock(); }
+const ServiceCallLog& OfferWall2Client::log() { return wall2().log; }
 
 void OfferWall2Client::closeWall()
 {
-    auto& wall = state();
+    auto& wall = wall2();
     if (!wall.showing)
         return;
     wall.log.record("closeWall");
@@ -47,7 +47,7 @@ void OfferWall2Client::closeWall()
 
 void OfferWall2Client::resetForTesting()
 {
-    state() = WallState();
+    wall2() = Wall2State();
 }
 
 }

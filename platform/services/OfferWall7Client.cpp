@@ -7,15 +7,15 @@
 namespace platform {
 
 namespace {
-struct WallState {
+struct Wall7State {
     ServiceCallLog log { "wall7" };
     bool showing { false };
     std::optional<ServiceError> nextShowError;
 };
 
-WallState& state()
+Wall7State& wall7()
 {
-    static WallState instance;
+    static Wall7State instance;
     return instance;
 }
 }
@@ -23,28 +23,28 @@ WallState& state()
 OfferWall7Client::OfferWall7Client(std::string appId)
     : m_appId(std::move(appId))
 {
-    state().log.record("init", { { "appId", m_appId } });
+    wall7().log.record("init", { { "appId", m_appId } });
 }
 
 void OfferWall7Client::setUserId(const std::optional<std::string>& userId)
 {
-    state().log.record("setUserId", { { "userId", userId ? Value(*userId) : Value(nullptr) } });
+    wall7().log.record("setUserId", { { "userId", userId ? Value(*userId) : Value(nullptr) } });
     m_userId = userId;
 }
 
 void OfferWall7Client::setStatusBarHidden(bool hidden)
 {
-    state().log.record("setStatusBarHidden", { { "hidden", hidden } });
+    wall7().log.record("setStatusBarHidden", { { "hidden", hidden } });
 }
 
 void OfferWall7Client::setUpdateTime(double seconds)
 {
-    state().log.record("setUpdateTime", { { "seconds", seconds } });
+    wall7().log.record("setUpdateTime", { { "seconds", seconds } });
 }
 
 void OfferWall7Client::showWall(bool firstOption, bool secondOption)
 {
-    auto& wall = state();
+    auto& wall = wall7();
     wall.log.record("showWall", { { "firstOption", firstOption }, { "secondOption", secondOption } });
     if (auto error = std::exchange(wall.nextShowError, std::nullopt)) {
         RunLoop::main().post([delegate = m_delegate, error = std::move(*error)] {
@@ -56,13 +56,13 @@ void OfferWall7Client::showWall(bool firstOption, bool secondOption)
     wall.showing = true;
 }
 
-void OfferWall7Client::failNextShow(ServiceError error) { state().nextShowError = std::move(error); }
-bool OfferWall7Client::isShowing() { return state().showing; }
-const ServiceCallLog& OfferWall7Client::log() { return state().log; }
+void OfferWall7Client::failNextShow(ServiceError error) { wall7().nextShowError = std::move(error); }
+bool OfferWall7Client::isShowing() { return wall7().showing; }
+const ServiceCallLog& OfferWall7Client::log() { return wall7().log; }
 
 void OfferWall7Client::closeWall()
 {
-    auto& wall = state();
+    auto& wall = wall7();
     if (!wall.showing)
         return;
     wall.log.record("closeWall");
@@ -71,7 +71,7 @@ void OfferWall7Client::closeWall()
 
 void OfferWall7Client::resetForTesting()
 {
-    state() = WallState();
+    wall7() = Wall7State();
 }
 
 }

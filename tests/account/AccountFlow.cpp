@@ -1,6 +1,7 @@
 #include "tests/account/AccountFlow.h"
 
 #include "account/RegisterViewController.h"
+#include "platform/services/SmsVerification.h"
 #include "platform/ui/NavigationController.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,11 @@ std::shared_ptr<ForgetViewController> AccountFlow::openForget()
     EXPECT_TRUE(app.tapTag(LoginViewController::ForgetTag));
     app.advance(std::chrono::seconds(1));
     return app.topScreenAs<ForgetViewController>();
+}
+
+int AccountFlow::codeRequests()
+{
+    return platform::SmsVerification::shared().log().count("getVerificationCode");
 }
 
 bool AccountFlow::tapBack()

@@ -37,6 +37,8 @@ struct AccountFlow {
     std::shared_ptr<ForgetViewController> openForget();
     // Taps the back button of the screen on top.
     bool tapBack();
+    // How many SMS codes the screens have asked for so far.
+    static int codeRequests();
 
     // The message of the alert on top; empty when none is up.
     std::string alertMessage() const;

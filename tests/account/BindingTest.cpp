@@ -17,8 +17,6 @@ namespace {
 
 std::string buttonTitle(const std::shared_ptr<BindingViewController>& screen) { return screen->getButton()->currentTitle(); }
 
-int codeRequests() { return SmsVerification::shared().log().count("getVerificationCode"); }
-
 // The registration answered 10000 and the invitation popup is up.
 std::shared_ptr<KindModifyView> registered(AccountFlow& flow, const std::shared_ptr<BindingViewController>& screen)
 {
@@ -55,7 +53,7 @@ TEST(Binding, CodeCountdown)
         ASSERT_TRUE(UIDriver::tap(screen->getButton()));
         ASSERT_TRUE(UIDriver::tap(screen->getButton()));
         flow.app.runUntilIdle();
-        EXPECT_EQ(codeRequests(), 1);
+        EXPECT_EQ(AccountFlow::codeRequests(), 1);
         auto call = SmsVerification::shared().log().last("getVerificationCode");
         ASSERT_TRUE(call);
         EXPECT_EQ(call->arguments["phoneNumber"], "13800138000");
@@ -68,12 +66,12 @@ TEST(Binding, CodeCountdown)
         ASSERT_TRUE(flow.app.tap(screen->getButton()));
         EXPECT_EQ(flow.alertMessage(), "您暂时还不能获取验证码哦");
         EXPECT_TRUE(flow.app.tapAlertButton("确定"));
-        EXPECT_EQ(codeRequests(), 1);
+        EXPECT_EQ(AccountFlow::codeRequests(), 1);
 
         flow.app.advance(1s);
         EXPECT_EQ(buttonTitle(screen), "获取验证码");
         ASSERT_TRUE(flow.app.tap(screen->getButton()));
-        EXPECT_EQ(codeRequests(), 2);
+        EXPECT_EQ(AccountFlow::codeRequests(), 2);
     }
 }
 

@@ -15,8 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-int codeRequests() { return SmsVerification::shared().log().count("getVerificationCode"); }
-
 bool typeInto(AccountFlow& flow, const std::shared_ptr<TextField>& field, const std::string& text)
 {
     return flow.app.tap(field) && UIDriver::deleteBackward(static_cast<int>(field->text().size())) && flow.app.type(text);
@@ -73,7 +71,7 @@ TEST(Reset, GettingTheCode)
         }
         if (row.fails)
             SmsVerification::shared().setNextCodeRequestError(ServiceError { 1, "network" });
-        int before = codeRequests();
+        int before = AccountFlow::codeRequests();
         ASSERT_TRUE(typeInto(flow, screen->phoneField(), row.phone));
 
         // A quick second tap, before the service has answered, asks for nothing more.
@@ -84,7 +82,7 @@ TEST(Reset, GettingTheCode)
         }
         flow.app.runUntilIdle();
 
-        EXPECT_EQ(codeRequests() - before, sent ? 1 : 0);
+        EXPECT_EQ(AccountFlow::codeRequests() - before, sent ? 1 : 0);
         EXPECT_EQ(flow.alertMessage(), row.alert);
         if (row.overlay) {
             EXPECT_EQ(flow.app.overlayText(), row.overlay);

@@ -22,7 +22,7 @@ Placemark place(double latitude, std::optional<std::string> province, std::optio
     return mark;
 }
 
-std::shared_ptr<AppDelegate> launchShell(TestApp& app)
+std::shared_ptr<AppDelegate> launchLoggedIn(TestApp& app)
 {
     app.setDefault("isGuided", Value("YES"));
     app.setDefault("isLogined", Value("YES"));
@@ -59,7 +59,7 @@ TEST(PushTags, TagSetTable)
         TestApp app;
         app.setDefault("currentProvince", row.storedProvince);
         app.setDefault("currentCity", row.storedCity);
-        auto delegate = launchShell(app);
+        auto delegate = launchLoggedIn(app);
         if (row.device)
             LocationServices::shared().moveTo(*row.device);
         else {
@@ -80,7 +80,7 @@ TEST(PushTags, TagSetTable)
 TEST(PushTags, EveryMoveSendsTheLatestTagging)
 {
     TestApp app;
-    auto delegate = launchShell(app);
+    auto delegate = launchLoggedIn(app);
     LocationServices::shared().moveTo(place(22.54, "广东省", "深圳市"));
     delegate->setTagsAliasWith(std::nullopt, std::nullopt);
     delegate->setTagsAliasWith("a13800138000", "160305");
@@ -103,7 +103,7 @@ TEST(PushTags, EveryMoveSendsTheLatestTagging)
 TEST(PushTags, ResetAliasIsNotUndoneByALaterMove)
 {
     TestApp app;
-    auto delegate = launchShell(app);
+    auto delegate = launchLoggedIn(app);
     LocationServices::shared().moveTo(place(22.54, "广东省", "深圳市"));
     delegate->setTagsAliasWith("a13800138000", "160305");
     app.runUntilIdle();
@@ -125,7 +125,7 @@ TEST(PushTags, ResetAliasIsNotUndoneByALaterMove)
 TEST(PushTags, EmptyAliasResetSendsNothing)
 {
     TestApp app;
-    auto delegate = launchShell(app);
+    auto delegate = launchLoggedIn(app);
     for (const char* alias : { "", "  ", "(null)" })
         delegate->resetAlias(alias);
     app.runUntilIdle();
@@ -147,7 +147,7 @@ TEST(PushTags, LocationOffShowsTheAlertAndSendsNoTags)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         TestApp app;
-        auto delegate = launchShell(app);
+        auto delegate = launchLoggedIn(app);
         LocationServices::shared().setEnabled(row.enabled);
         LocationServices::shared().setAuthorizationStatus(row.status);
         LocationServices::shared().moveTo(place(22.54, "广东省", "深圳市"));

@@ -15,11 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string imageName(const ImagePtr& image)
-{
-    return image ? image->name() : "<none>";
-}
-
 }
 
 // The lucky draw as the user meets it: the panel's "免费抽奖" row, the cover over the

@@ -19,11 +19,6 @@ namespace {
 const Color grey = Color::rgb(90, 90, 90);
 const Color orange = Color::rgb(252, 99, 37);
 
-std::string imageName(const ImagePtr& image)
-{
-    return image ? image->name() : "<none>";
-}
-
 }
 
 // The right column offers the friends' commission when there is some, else invites;

@@ -28,6 +28,8 @@ protected:
 
     static ScriptedReply json(const std::string& body) { return ScriptedReply(200, "application/json", body); }
     static ScriptedReply failure() { return ScriptedReply(500, "text/plain", "down"); }
+    // The bundle name of a shown picture, for messages that say which one it is.
+    static std::string imageName(const platform::ImagePtr& image) { return image ? image->name() : "<none>"; }
     static std::string path(const std::string& action) { return testing_support::LoopbackServer::actionPath(action); }
 
     // The summary a login archived: what a visit must keep apart from the four amounts.

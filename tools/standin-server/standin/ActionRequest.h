@@ -28,6 +28,9 @@ public:
     }
     std::string account() const { return text("account"); }
 
+    // The highest page index a list action takes.
+    static constexpr std::int64_t maxPageIndex = 100000;
+
     // A field holding a plain decimal integer within [low, high]; nothing otherwise.
     std::optional<std::int64_t> integer(std::string_view key, std::int64_t low, std::int64_t high) const
     {

@@ -14,13 +14,12 @@ namespace {
 using nlohmann::json;
 
 constexpr int NotFound = 10001;
-constexpr std::int64_t maxPageIndex = 100000;
 constexpr std::int64_t maxIdentifier = 2147483647;
 
 // One page of a fixed list; a bad index gives an empty page and a failure code.
 json page(const json& list, const ActionRequest& request, int pageSize, const char* key)
 {
-    auto index = request.integer("index", 0, maxPageIndex);
+    auto index = request.integer("index", 0, ActionRequest::maxPageIndex);
     json entries = json::array();
     if (index) {
         auto first = static_cast<size_t>(*index) * static_cast<size_t>(pageSize);

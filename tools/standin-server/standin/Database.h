@@ -47,6 +47,14 @@ public:
     {
         prepare(sql).bindAll(args...).run();
     }
+    // The first column of the first row as an integer; 0 without a row.
+    template<typename... Args>
+    std::int64_t integer(std::string_view sql, const Args&... args)
+    {
+        auto query = prepare(sql);
+        query.bindAll(args...);
+        return query.step() ? query.integer(0) : 0;
+    }
     std::int64_t lastInsertId() const;
     int changes() const;
 

@@ -23,12 +23,6 @@ std::int64_t integerOf(const nlohmann::json& mission, const char* key)
     return it != mission.end() && it->is_number() ? it->get<std::int64_t>() : 0;
 }
 
-std::int64_t scalar(Transaction& transaction, const char* sql, const std::string& phone)
-{
-    auto query = transaction.prepare(sql);
-    query.bindAll(phone);
-    return query.step() ? query.integer(0) : 0;
-}
 
 }
 
@@ -42,11 +36,11 @@ std::int64_t MissionBook::progress(Transaction& transaction, const std::string& 
 {
     switch (integerOf(mission, "type")) {
     case ProfileMission:
-        return scalar(transaction, "SELECT detail_info FROM accounts WHERE phone = ?1", phone);
+        return transaction.integer("SELECT detail_info FROM accounts WHERE phone = ?1", phone);
     case InvitationShareMission:
-        return scalar(transaction, "SELECT shares FROM accounts WHERE phone = ?1", phone);
+        return transaction.integer("SELECT shares FROM accounts WHERE phone = ?1", phone);
     case InvitationMission:
-        return scalar(transaction, "SELECT COUNT(*) FROM accounts WHERE inviter = ?1", phone);
+        return transaction.integer("SELECT COUNT(*) FROM accounts WHERE inviter = ?1", phone);
     default:
         return 0;
     }

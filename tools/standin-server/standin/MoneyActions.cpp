@@ -13,14 +13,7 @@ using nlohmann::json;
 
 constexpr int NoDrawLeft = 71001;
 constexpr int BadIndex = 10001;
-constexpr std::int64_t maxPageIndex = 100000;
 
-std::int64_t scalar(Transaction& transaction, const char* sql, const std::string& phone)
-{
-    auto query = transaction.prepare(sql);
-    query.bindAll(phone);
-    return query.step() ? query.integer(0) : 0;
-}
 
 // Friends on each level: invited by the account, by those, and by those again.
 std::int64_t friendsOnLevel(Transaction& transaction, const std::string& phone, int level)
@@ -31,7 +24,7 @@ std::int64_t friendsOnLevel(Transaction& transaction, const std::string& phone, 
         "SELECT COUNT(*) FROM accounts WHERE inviter IN (SELECT phone FROM accounts WHERE inviter IN"
         " (SELECT phone FROM accounts WHERE inviter = ?1))",
     };
-    return scalar(transaction, sql[level - 1], phone);
+    return transaction.integer(sql[level - 1], phone);
 }
 
 }
@@ -55,7 +48,7 @@ json MoneyActions::myMoney(Backend& backend, const ActionRequest& request)
     Transaction transaction(backend.database());
     json reply = Reply::result(Success);
     reply["userMoney"] = { { "lijin", Money::yuan(Ledger::balance(transaction, phone)) } };
-    reply["friendShareGain"] = Money::yuan(scalar(transaction,
+    reply["friendShareGain"] = Money::yuan(transaction.integer(
         "SELECT commission_1 + commission_2 + commission_3 FROM accounts WHERE phone = ?1", phone));
     reply["todayGain"] = Money::yuan(Ledger::todayGain(transaction, phone));
     reply["friendCount"] = friendsOnLevel(transaction, phone, 1);
@@ -66,7 +59,7 @@ json MoneyActions::findShareLijinTotal(Backend& backend, const ActionRequest& re
 {
     Transaction transaction(backend.database());
     json reply = Reply::result(Success);
-    reply["shareLijinTotal"] = Money::yuan(scalar(transaction,
+    reply["shareLijinTotal"] = Money::yuan(transaction.integer(
         "SELECT commission_pending FROM accounts WHERE phone = ?1", request.account()));
     return reply;
 }
@@ -75,7 +68,7 @@ json MoneyActions::getShareLijinTotal(Backend& backend, const ActionRequest& req
 {
     std::string phone = request.account();
     Transaction transaction(backend.database());
-    std::int64_t pending = scalar(transaction, "SELECT commission_pending FROM accounts WHERE phone = ?1", phone);
+    std::int64_t pending = transaction.integer("SELECT commission_pending FROM accounts WHERE phone = ?1", phone);
     transaction.run("UPDATE accounts SET commission_pending = 0 WHERE phone = ?1", phone);
     backend.ledger().creditWithoutCommission(transaction, phone, pending, "好友分成");
     transaction.commit();
@@ -102,7 +95,7 @@ json MoneyActions::getMyShareDetail(Backend& backend, const ActionRequest& reque
 
 json MoneyActions::getMyLijinRecordByIndex(Backend& backend, const ActionRequest& request)
 {
-    auto index = request.integer("index", 0, maxPageIndex);
+    auto index = request.integer("index", 0, ActionRequest::maxPageIndex);
     json list = json::array();
     if (!index) {
         json reply = Reply::result(BadIndex);
@@ -134,7 +127,7 @@ json MoneyActions::getIosLotteryInfo(Backend& backend, const ActionRequest& requ
 {
     Transaction transaction(backend.database());
     json reply = Reply::result(Success);
-    reply["times"] = scalar(transaction, "SELECT draws FROM accounts WHERE phone = ?1", request.account());
+    reply["times"] = transaction.integer("SELECT draws FROM accounts WHERE phone = ?1", request.account());
     return reply;
 }
 
@@ -142,7 +135,7 @@ json MoneyActions::doIosLottery(Backend& backend, const ActionRequest& request)
 {
     std::string phone = request.account();
     Transaction transaction(backend.database());
-    if (scalar(transaction, "SELECT draws FROM accounts WHERE phone = ?1", phone) <= 0)
+    if (transaction.integer("SELECT draws FROM accounts WHERE phone = ?1", phone) <= 0)
         return Reply::result(NoDrawLeft);
     size_t prize = backend.drawPrize(transaction);
     transaction.run("UPDATE accounts SET draws = draws - 1 WHERE phone = ?1", phone);
