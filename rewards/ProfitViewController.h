@@ -80,8 +80,8 @@ public:
 
     static constexpr int codeBackgroundTag = 333;
     static constexpr int codeViewTag = 334;
-    // The share card's picture, served by the product's web host.
-    static constexpr const char* shareIconURL = "http://www.pelmora.example/img/shareicon.png";
+    // The share card's picture, served by the product's web host (a setting).
+    static std::string shareIconURL();
 
 private:
     std::weak_ptr<ProfitViewController> weakSelf();

@@ -5,6 +5,7 @@
 #include "rewards/ProfitViewController.h"
 
 #include "app/AppDelegate.h"
+#include "platform/foundation/AppEnvironment.h"
 #include "platform/services/ShareService.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
@@ -55,6 +56,11 @@ void shareEnded(const ShareResult& result)
 
 }
 
+std::string ProfitViewController::shareIconURL()
+{
+    return "http://" + AppEnvironment::shared().serviceKey("product.webHost") + "/img/shareicon.png";
+}
+
 void ProfitViewController::share()
 {
     Flashpane::show("加载中...");
@@ -84,7 +90,7 @@ void ProfitViewController::showSharePicker(const std::string& link)
         SharePlatform::WeChatTimeline,
         code,
     });
-    ShareContent content = ShareService::content(shareText, shareText, ShareService::imageWithUrl(shareIconURL), shareTitle, link, shareText, ShareMediaType::WebPage);
+    ShareContent content = ShareService::content(shareText, shareText, ShareService::imageWithUrl(shareIconURL()), shareTitle, link, shareText, ShareMediaType::WebPage);
     ShareService::shared().showShareActionSheet(entries, content, true, shareEnded);
 }
 

@@ -93,7 +93,7 @@ TEST_F(InvitationShare, PickerOffersTheInvitationCard)
         EXPECT_EQ(picker.content.title, "【现金红包】一大波现金红包来袭");
         EXPECT_EQ(picker.content.url, row.link);
         ASSERT_TRUE(picker.content.image);
-        EXPECT_EQ(picker.content.image->url, ProfitViewController::shareIconURL);
+        EXPECT_EQ(picker.content.image->url, "http://www.pelmora.example/img/shareicon.png");
         EXPECT_EQ(picker.content.mediaType, ShareMediaType::WebPage);
         ASSERT_TRUE(share().cancel());
         app->runUntilIdle();
