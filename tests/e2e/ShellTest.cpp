@@ -24,11 +24,12 @@ Rect tabTitleBox(int index)
 
 class Shell : public AppAgainstStandin {
 protected:
-    void expectNavigationBar(const ShotImage& shot)
+    // The friends tab has no bar: its page draws its own header in another orange.
+    void expectNavigationBar(const ShotImage& shot, ShotImage::Rgb colour = barColour)
     {
         // Corners and edges of the bar, clear of its title and buttons.
         for (Point point : { Point { 4, 4 }, Point { 160, 2 }, Point { 316, 60 }, Point { 4, 62 } })
-            EXPECT_EQ(shot.at(point), barColour) << "at " << point.x << ", " << point.y;
+            EXPECT_EQ(shot.at(point), colour) << "at " << point.x << ", " << point.y;
     }
     // Only the selected item's title wears the tint.
     void expectSelectedTab(const ShotImage& shot, int selected)
@@ -122,7 +123,7 @@ TEST_F(Shell, LoginLandsInTheShellAndEveryTabRenders)
         EXPECT_EQ(tabs->selectedIndex(), static_cast<std::size_t>(tab.index));
         auto shot = readShot(name);
         ASSERT_TRUE(shot->isLoaded());
-        expectNavigationBar(*shot);
+        expectNavigationBar(*shot, tab.index == 3 ? ShotImage::Rgb { 255, 101, 48 } : barColour);
         expectSelectedTab(*shot, tab.index);
     }
 }
