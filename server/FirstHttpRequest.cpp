@@ -253,18 +253,24 @@ void FirstHttpRequest::getTotalLijinWithCompleteBlock(ValueBlock completeBlock)
     sendForValue("getMissionLijinToGain", "lijin", NilReply::Nils, true, std::move(completeBlock));
 }
 
-void FirstHttpRequest::getGoodsWithCompleteBlock(GoodsBlock completeBlock)
+void FirstHttpRequest::getGoodsWithCompleteBlock(GoodsBlock completeBlock, FailBlock failBlock)
 {
-    BaseRequest::requestWithString("lijinDuihuanItems", RequestDelivery::accountFields(), [completeBlock = std::move(completeBlock)](OptionalValue reply) {
-        RequestDelivery::deliver(decodeGoodsReply(reply), NilReply::Silent, completeBlock);
+    BaseRequest::requestWithString("lijinDuihuanItems", RequestDelivery::accountFields(), [completeBlock = std::move(completeBlock), failBlock = std::move(failBlock)](OptionalValue reply) {
+        auto decoded = decodeGoodsReply(reply);
+        if (!decoded && failBlock)
+            return failBlock();
+        RequestDelivery::deliver(std::move(decoded), NilReply::Silent, completeBlock);
     });
 }
 
-void FirstHttpRequest::getDetailCommodityWithID(std::int32_t itemId, CommodityBlock completeBlock)
+void FirstHttpRequest::getDetailCommodityWithID(std::int32_t itemId, CommodityBlock completeBlock, FailBlock failBlock)
 {
-    BaseRequest::requestWithString("getDuiHuanItemInfoDetail", accountWith({ { "itemId", std::to_string(itemId) } }), [completeBlock = std::move(completeBlock)](OptionalValue reply) {
+    BaseRequest::requestWithString("getDuiHuanItemInfoDetail", accountWith({ { "itemId", std::to_string(itemId) } }), [completeBlock = std::move(completeBlock), failBlock = std::move(failBlock)](OptionalValue reply) {
         RequestDelivery::logReply(reply);
-        RequestDelivery::deliver(decodeDetailCommodityReply(reply), NilReply::Silent, completeBlock);
+        auto decoded = decodeDetailCommodityReply(reply);
+        if (!decoded && failBlock)
+            return failBlock();
+        RequestDelivery::deliver(std::move(decoded), NilReply::Silent, completeBlock);
     });
 }
 
@@ -275,9 +281,12 @@ void FirstHttpRequest::exchangeCommodityWithID(std::int32_t itemId, const std::s
     sendForResult("lijinDuiHuan", std::move(fields), NilReply::Nils, true, std::move(completeBlock));
 }
 
-void FirstHttpRequest::getExchangeResultWithCompleteBlock(ExchangeResultBlock completeBlock)
+void FirstHttpRequest::getExchangeResultWithCompleteBlock(ExchangeResultBlock completeBlock, FailBlock failBlock)
 {
-    BaseRequest::requestWithString("myDuiHuanJiLu", RequestDelivery::accountFields(), [completeBlock = std::move(completeBlock)](OptionalValue reply) {
-        RequestDelivery::deliver(decodeExchangeResultReply(reply), NilReply::Silent, completeBlock);
+    BaseRequest::requestWithString("myDuiHuanJiLu", RequestDelivery::accountFields(), [completeBlock = std::move(completeBlock), failBlock = std::move(failBlock)](OptionalValue reply) {
+        auto decoded = decodeExchangeResultReply(reply);
+        if (!decoded && failBlock)
+            return failBlock();
+        RequestDelivery::deliver(std::move(decoded), NilReply::Silent, completeBlock);
     });
 }

@@ -65,6 +65,9 @@ public:
     using GoodsBlock = std::function<void(std::vector<std::shared_ptr<extractModel>> items)>;
     using CommodityBlock = std::function<void(std::shared_ptr<CommodityDetailItem> item)>;
     using ExchangeResultBlock = std::function<void(std::vector<std::shared_ptr<ExchangeResultModel>> records)>;
+    // Called instead of the completion when a payout list, item or records request
+    // failed, for the screen that must not wait for a completion that never comes.
+    using FailBlock = std::function<void()>;
 
     // Account, configuration and balance.
     static void requestToRegisterWithPhoneNumber(const std::string& phoneNumber, const std::string& passWord, const std::string& code, ResultBlock completeBlock);
@@ -100,10 +103,10 @@ public:
     static void getRewardCountWithCompleteBlock(ValueBlock completeBlock);
     static void getRewardResultWithCompleteBlock(RewardResultBlock completeBlock);
     static void getTotalLijinWithCompleteBlock(ValueBlock completeBlock);
-    static void getGoodsWithCompleteBlock(GoodsBlock completeBlock);
-    static void getDetailCommodityWithID(std::int32_t itemId, CommodityBlock completeBlock);
+    static void getGoodsWithCompleteBlock(GoodsBlock completeBlock, FailBlock failBlock = {});
+    static void getDetailCommodityWithID(std::int32_t itemId, CommodityBlock completeBlock, FailBlock failBlock = {});
     static void exchangeCommodityWithID(std::int32_t itemId, const std::string& aliName, const std::string& aliAccount, ResultBlock completeBlock);
-    static void getExchangeResultWithCompleteBlock(ExchangeResultBlock completeBlock);
+    static void getExchangeResultWithCompleteBlock(ExchangeResultBlock completeBlock, FailBlock failBlock = {});
 
     // Reply decoding, apart from the network so that any reply can be tried on it. Nothing
     // back means: handle the reply as a failed request.
