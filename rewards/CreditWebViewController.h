@@ -1,21 +1,85 @@
 #pragma once
 
 #include "app/BaseReturnViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/URLRequest.h"
+#include "platform/ui/WebView.h"
 
+#include <memory>
+#include <optional>
 #include <string>
-#include <utility>
 
-// One page of the points mall, made with the signed address the server hands out.
-// Until its own screen is built this is an empty page that only keeps the address:
-// it loads nothing.
-class CreditWebViewController : public BaseReturnViewController {
+class CreditWebView;
+
+// One page of the points mall on the current navigation stack. The first mall screen of
+// a stack answers the mall's commands for the whole stack: it pushes a new mall screen,
+// pops one, or pops back to the lowest mall screen, which may then load a given address
+// as it comes back into view. While a mall screen is on show, web views send the mall's
+// suffix on their user agent.
+class CreditWebViewController : public BaseReturnViewController, public platform::WebViewDelegate {
 public:
-    explicit CreditWebViewController(std::string url)
-        : m_url(std::move(url))
-    {
-    }
-    const std::string& url() const { return m_url; }
+    static constexpr const char* userAgentSuffix = " Duiba/1.0.1";
+
+    // With the signed address the server hands out.
+    explicit CreditWebViewController(std::string url);
+    explicit CreditWebViewController(platform::URLRequest request);
+    ~CreditWebViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void webViewDidStartLoad(platform::WebView&) override;
+    void webViewDidFinishLoad(platform::WebView&) override;
+    void webViewDidFailLoadWithError(platform::WebView&, const platform::WebViewError&) override;
+
+    // The "分享" item: tells whoever listens what the page offers to share.
+    void onShareClick();
+    // The stack the commands work on; none once it has gone.
+    static std::shared_ptr<platform::NavigationController> getNavCon();
+
+    void shouldNewOpen(const platform::Notification&);
+    void shouldBackRefresh(const platform::Notification&);
+    void shouldBack(const platform::Notification&);
+    void shouldBackRoot(const platform::Notification&);
+    void shouldBackRootRefresh(const platform::Notification&);
+    void setRefreshCurrentUrl(const platform::Notification&);
+
+    // The address the screen was made with.
+    const std::string& url() const { return m_request.url; }
+    const platform::URLRequest& request() const { return m_request; }
+    void setRequest(platform::URLRequest request) { m_request = std::move(request); }
+    const std::optional<std::string>& needRefreshUrl() const { return m_needRefreshUrl; }
+    void setNeedRefreshUrl(std::optional<std::string> url) { m_needRefreshUrl = std::move(url); }
+    const std::shared_ptr<CreditWebView>& webView() const { return m_webView; }
+    const std::string& shareUrl() const { return m_shareUrl; }
+    const std::string& shareThumbnail() const { return m_shareThumbnail; }
+    const std::string& shareTitle() const { return m_shareTitle; }
+    const std::string& shareSubtitle() const { return m_shareSubtitle; }
+    const std::shared_ptr<platform::BarButtonItem>& shareButton() const { return m_shareButton; }
+    const std::shared_ptr<platform::ActivityIndicatorView>& activity() const { return m_activity; }
+
+    // The web views' own user agent, read once for the life of the process.
+    static const std::string& plainUserAgent();
 
 private:
-    std::string m_url;
+    std::weak_ptr<CreditWebViewController> weakSelf();
+    void observe(const std::string& name, void (CreditWebViewController::*handler)(const platform::Notification&));
+    // The lowest mall screen of the stack, if any.
+    static std::shared_ptr<CreditWebViewController> lowestMallScreen(const platform::NavigationController&);
+    static void backRoot(const platform::Notification&, bool refresh);
+
+    std::optional<std::string> m_needRefreshUrl;
+    platform::URLRequest m_request;
+    std::shared_ptr<CreditWebView> m_webView;
+    std::string m_shareUrl;
+    std::string m_shareThumbnail;
+    std::string m_shareTitle;
+    std::string m_shareSubtitle;
+    std::shared_ptr<platform::BarButtonItem> m_shareButton;
+    std::shared_ptr<platform::ActivityIndicatorView> m_activity;
 };

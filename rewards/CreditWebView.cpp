@@ -1,0 +1,139 @@
+#include "rewards/CreditWebView.h"
+
+#include "platform/foundation/AppEnvironment.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+std::string creditWebLower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::vector<std::string> creditWebSplit(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> pieces;
+    std::string::size_type start = 0;
+    for (;;) {
+        auto end = text.find(separator, start);
+        pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return pieces;
+        start = end + separator.size();
+    }
+}
+
+// The host of an address, lower case, without user, port or path.
+std::string creditWebHost(const std::string& url)
+{
+    auto scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return {};
+    std::string rest = url.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto at = rest.rfind('@'); at != std::string::npos)
+        rest = rest.substr(at + 1);
+    return creditWebLower(rest.substr(0, rest.find(':')));
+}
+
+// Longer words first where one holds another: "dbbackrootrefresh" before "dbbackroot"
+// before "dbback".
+const char* const creditWebCommands[] = { "dbnewopen", "dbbackrefresh", "dbbackrootrefresh", "dbbackroot", "dbback" };
+
+}
+
+std::shared_ptr<CreditWebView> CreditWebView::make(const Rect& frame)
+{
+    auto view = std::make_shared<CreditWebView>();
+    view->setFrame(frame);
+    view->setDelegate(std::static_pointer_cast<WebViewDelegate>(view));
+    return view;
+}
+
+std::shared_ptr<CreditWebView> CreditWebView::initWithFrame(const Rect& frame)
+{
+    auto view = make(frame);
+    view->setScalesPageToFit(true);
+    return view;
+}
+
+std::shared_ptr<CreditWebView> CreditWebView::initWithFrameAndUrl(const Rect& frame, std::string url)
+{
+    auto view = initWithFrame(frame);
+    view->m_url = std::move(url);
+    return view;
+}
+
+Value CreditWebView::handle(const WebView* view)
+{
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(view));
+}
+
+bool CreditWebView::isMallAddress(const std::string& url)
+{
+    std::string mall = creditWebHost("http://" + AppEnvironment::shared().serviceKey("mall.webHost"));
+    if (mall.starts_with("www."))
+        mall = mall.substr(4);
+    std::string host = creditWebHost(url);
+    if (mall.empty() || host.empty())
+        return false;
+    return host == mall || host.ends_with("." + mall);
+}
+
+bool CreditWebView::webViewShouldStartLoadWithRequestNavigationType(WebView&, const URLRequest& request, WebViewNavigationType)
+{
+    const std::string& address = request.absoluteString();
+    auto& center = NotificationCenter::defaultCenter();
+
+    if (creditWebLower(address).find("autologin/autologin") != std::string::npos)
+        center.post("duiba-autologin-visit", nullptr, Value { { "webView", handle(this) } });
+
+    auto pieces = creditWebSplit(address, "://");
+    if (pieces.size() > 1 && pieces[0] == appCallScheme && pieces[1].starts_with("duiba/")) {
+        auto path = creditWebSplit(pieces[1], "/");
+        if (path.size() == 2 && path[1] == "login") {
+            center.post("duiba-login-click", this, Value { { "currentUrl", this->request().absoluteString() }, { "webView", handle(this) } });
+            return false;
+        }
+    }
+
+    // A page off the mall's site is only a page: its words steer nothing.
+    if (!isMallAddress(address))
+        return true;
+    for (const char* word : creditWebCommands) {
+        auto at = address.find(word);
+        if (at == std::string::npos)
+            continue;
+        std::string changed = address;
+        changed.replace(at, std::char_traits<char>::length(word), "none");
+        center.post(word, nullptr, Value { { "url", changed } });
+        return false;
+    }
+    return true;
+}
+
+void CreditWebView::webViewDidStartLoad(WebView& view)
+{
+    if (auto delegate = webDelegate())
+        delegate->webViewDidStartLoad(view);
+}
+
+void CreditWebView::webViewDidFinishLoad(WebView& view)
+{
+    if (auto delegate = webDelegate())
+        delegate->webViewDidFinishLoad(view);
+}
+
+void CreditWebView::webViewDidFailLoadWithError(WebView& view, const WebViewError& error)
+{
+    if (auto delegate = webDelegate())
+        delegate->webViewDidFailLoadWithError(view, error);
+}
