@@ -1,8 +1,55 @@
 #pragma once
 
 #include "app/BaseViewController.h"
+#include "platform/ui/TableView.h"
+#include "server/WXinShareListAds.h"
 
-// The share-to-earn tab: the share tasks for WeChat Moments.
-// Until its own screen is built this is an empty root with the shell's base look.
-class ShareViewController : public BaseViewController {
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The share-to-earn tab: the share tasks the server offers, one card a section, a page
+// at a time. Pulling down loads the first page again and replaces the list; pulling up
+// adds the next page. A card opens its task's detail screen.
+class ShareViewController : public BaseViewController,
+                            public platform::TableViewDataSource,
+                            public platform::TableViewDelegate {
+public:
+    using Tasks = std::vector<std::shared_ptr<WXinShareListAds>>;
+
+    void viewDidLoad() override;
+
+    void startToRefresh();
+    void headerRereshing();
+    void footerRereshing();
+
+    int numberOfSectionsInTableView(platform::TableView&) override;
+    int tableViewNumberOfRowsInSection(platform::TableView&, int) override { return 1; }
+    double tableViewHeightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { return 140; }
+    double tableViewHeightForHeaderInSection(platform::TableView&, int) override { return 6; }
+    double tableViewHeightForFooterInSection(platform::TableView&, int) override;
+    std::shared_ptr<platform::TableViewCell> tableViewCellForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
+    void tableViewDidSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override;
+
+    const std::shared_ptr<platform::TableView>& tableView() const { return m_tableView; }
+    // The index of the last page the list asked for and kept; -1 while it holds no page,
+    // so that the next pull asks for the first.
+    std::int32_t currentIndex() const { return m_currentIndex; }
+    const Tasks& dataArray() const { return m_dataArray; }
+    void setDataArray(Tasks tasks) { m_dataArray = std::move(tasks); }
+
+private:
+    using Page = std::optional<Tasks>;
+    void didReceiveFirstPage(std::uint64_t listGeneration, std::int32_t indexBefore, const Page& page);
+    void didReceiveNextPage(std::uint64_t listGeneration, std::int32_t index, const Page& page);
+    std::weak_ptr<ShareViewController> weakSelf();
+
+    std::shared_ptr<platform::TableView> m_tableView;
+    std::int32_t m_currentIndex { -1 };
+    Tasks m_dataArray;
+    // Moves on with every first-page request: a reply asked for before the latest one
+    // belongs to a list that is no longer shown.
+    std::uint64_t m_listGeneration { 0 };
+    bool m_firstPagePending { false };
 };
