@@ -66,8 +66,8 @@ TEST_F(ProfitTab, ActivityPageButtonFollowsItsType)
         app->advance(1s);
         if (row.asks)
             EXPECT_EQ(sent(row.asks), 1u);
-        else
-            EXPECT_EQ(server.requestCount(), 0u);
+        else // The button sends nothing; the offer-wall tab, shown for the first time, asks for its tiles.
+            EXPECT_EQ(server.requestCount(), row.tab == 1 ? sent("getConfig") : 0u);
         EXPECT_EQ(shell()->selectedIndex(), row.tab);
         ASSERT_EQ(profitStack()->viewControllers().size(), row.depth);
         if (row.depth == 3) {
