@@ -30,6 +30,8 @@ public:
 
     // The highest page index a list action takes.
     static constexpr std::int64_t maxPageIndex = 100000;
+    // The highest identifier of an app, ad or item.
+    static constexpr std::int64_t maxIdentifier = 2147483647;
 
     // A field holding a plain decimal integer within [low, high]; nothing otherwise.
     std::optional<std::int64_t> integer(std::string_view key, std::int64_t low, std::int64_t high) const

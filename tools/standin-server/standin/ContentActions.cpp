@@ -13,8 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int NotFound = 10001;
-constexpr std::int64_t maxIdentifier = 2147483647;
 
 // One page of a fixed list; a bad index gives an empty page and a failure code.
 json page(const json& list, const ActionRequest& request, int pageSize, const char* key)
@@ -103,7 +101,7 @@ json ContentActions::getMissionLijinToGain(Backend& backend, const ActionRequest
 
 json ContentActions::appadForSingle(Backend& backend, const ActionRequest& request)
 {
-    auto id = request.integer("appId", 0, maxIdentifier);
+    auto id = request.integer("appId", 0, ActionRequest::maxIdentifier);
     const json* app = id ? backend.seed().app(*id) : nullptr;
     if (!app)
         return Reply::result(NotFound);
@@ -139,7 +137,7 @@ json ContentActions::iosAdList(Backend& backend, const ActionRequest&)
 
 json ContentActions::iosAdClick(Backend& backend, const ActionRequest& request)
 {
-    auto id = request.integer("adId", 0, maxIdentifier);
+    auto id = request.integer("adId", 0, ActionRequest::maxIdentifier);
     const json* ad = id ? backend.seed().ad(*id) : nullptr;
     if (!ad)
         return Reply::result(NotFound);

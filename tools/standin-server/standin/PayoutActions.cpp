@@ -19,8 +19,6 @@ enum WithdrawResult : int {
     WithdrawNotEnoughStock = 18003,
 };
 
-constexpr int NotFound = 10001;
-constexpr std::int64_t maxIdentifier = 2147483647;
 constexpr std::int64_t maxPiecesPerPayout = 10;
 constexpr int UnderReview = 6;
 
@@ -56,7 +54,7 @@ json PayoutActions::lijinDuihuanItems(Backend& backend, const ActionRequest&)
 
 json PayoutActions::getDuiHuanItemInfoDetail(Backend& backend, const ActionRequest& request)
 {
-    auto id = request.integer("itemId", 0, maxIdentifier);
+    auto id = request.integer("itemId", 0, ActionRequest::maxIdentifier);
     if (!id)
         return Reply::result(NotFound);
     Transaction transaction(backend.database());
@@ -83,7 +81,7 @@ json PayoutActions::getDuiHuanItemInfoDetail(Backend& backend, const ActionReque
 
 json PayoutActions::lijinDuiHuan(Backend& backend, const ActionRequest& request)
 {
-    auto id = request.integer("itemId", 0, maxIdentifier);
+    auto id = request.integer("itemId", 0, ActionRequest::maxIdentifier);
     auto count = request.integer("count", 1, maxPiecesPerPayout);
     std::string aliName = request.text("aliName");
     std::string aliAccount = request.text("aliAccount");
