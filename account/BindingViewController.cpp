@@ -16,8 +16,6 @@ using namespace platform;
 
 namespace {
 
-bool isSmallScreen() { return Screen::mainBounds().height() < 500; }
-
 const char* const kDeviceBoundMessage = "为了保障您账号内礼金的安全，每台手机只允许绑定一个Pelmora账号进行登陆。您当前使用的手机被其他账号绑定过。"
                                         "请联系客服QQ：9081726354，向客服MM提供您手机的IMEI号，我们将尽快为您解除原有的绑定关系。";
 
@@ -59,7 +57,7 @@ void BindingViewController::viewDidLoad()
     auto submit = std::make_shared<Button>(ButtonType::System);
     submit->setTag(SubmitTag);
     submit->setBounds({ 0, 0, width - 80, 40 });
-    submit->setCenter({ width / 2, m_messageField->center().y + (isSmallScreen() ? 55 : 60) });
+    submit->setCenter({ width / 2, m_messageField->center().y + (Screen::isSmall() ? 55 : 60) });
     submit->setTitle("提交");
     submit->setTitleColor(Color::white());
     submit->setFont(Font::systemFont(18));
@@ -171,7 +169,7 @@ void BindingViewController::showAlertView()
     window->addSubview(m_modifyView);
 
     auto popup = m_modifyView;
-    double restY = isSmallScreen() ? 140 : 170;
+    double restY = Screen::isSmall() ? 140 : 170;
     View::animateWithDuration(0.35, 0, ViewAnimationOptions::withCurve(ViewAnimationCurve::EaseOut), [popup, width, restY] {
         popup->setCenter({ width / 2, restY });
     });

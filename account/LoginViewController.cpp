@@ -17,12 +17,6 @@
 
 using namespace platform;
 
-namespace {
-
-bool isSmallScreen() { return Screen::mainBounds().height() < 500; }
-
-}
-
 void LoginViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -40,13 +34,13 @@ void LoginViewController::viewDidLoad()
     view()->addSubview(m_scrollView);
 
     auto background = std::make_shared<ImageView>(m_scrollView->bounds());
-    background->setImage(Image::named(isSmallScreen() ? "login960" : "login1136"));
+    background->setImage(Image::named(Screen::isSmall() ? "login960" : "login1136"));
     m_scrollView->addSubview(background);
 
     auto form = std::make_shared<ImageView>(Image::named("login_03"));
     form->setUserInteractionEnabled(true);
     form->setBounds({ 0, 0, 275, 92 });
-    form->setCenter({ width / 2, height / 2 - (isSmallScreen() ? 40 : 60) });
+    form->setCenter({ width / 2, height / 2 - (Screen::isSmall() ? 40 : 60) });
     m_scrollView->addSubview(form);
     double formWidth = form->bounds().width();
     double formHeight = form->bounds().height();
@@ -178,7 +172,7 @@ void LoginViewController::loginFinished(const std::string& phone, const Optional
 
 void LoginViewController::textFieldDidBeginEditing(TextField& field)
 {
-    if (!isSmallScreen())
+    if (!Screen::isSmall())
         return;
     moveForm(field.tag() == PhoneTag ? 50 : 70);
 }

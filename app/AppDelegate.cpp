@@ -44,12 +44,6 @@ std::optional<std::string> storedText(const char* key)
     return Values::description(stored);
 }
 
-OptionalValue asValue(const std::optional<std::string>& text)
-{
-    if (!text)
-        return std::nullopt;
-    return Value(*text);
-}
 
 // The update text as the card shows it: a number reads as its digits, and anything
 // that is no text at all (missing, null) as nothing.
@@ -289,7 +283,7 @@ void AppDelegate::sendTags(const std::optional<std::string>& alias, const std::o
     Log::write("provinceSrring" + province.value_or("(null)") + "cityString" + city.value_or("(null)"));
 
     Tags tags;
-    setTags(tags, MyTool::isEmpty(asValue(registerTime)) ? std::string("N_login") : *registerTime);
+    setTags(tags, MyTool::isEmpty(Values::fromString(registerTime)) ? std::string("N_login") : *registerTime);
     std::optional<std::string> tagProvince = province;
     std::optional<std::string> tagCity = city;
     if (!tagProvince) {

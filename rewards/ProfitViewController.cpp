@@ -41,7 +41,7 @@ std::string addressOf(const OptionalValue& value)
 
 bool ProfitViewController::isSmallScreen()
 {
-    return Screen::mainBounds().height() < 500;
+    return Screen::isSmall();
 }
 
 std::weak_ptr<ProfitViewController> ProfitViewController::weakSelf()

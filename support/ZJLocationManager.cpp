@@ -25,12 +25,6 @@ std::optional<std::string> firstTwo(const std::optional<std::string>& name)
     return Text::substring(*name, 0, 2);
 }
 
-OptionalValue asValue(const std::optional<std::string>& text)
-{
-    if (!text)
-        return std::nullopt;
-    return Value(*text);
-}
 
 }
 
@@ -128,8 +122,8 @@ void ZJLocationManager::answerAddress(const std::vector<Placemark>& places, cons
     const auto& place = places.front();
     auto province = firstTwo(place.administrativeArea);
     auto city = firstTwo(place.locality);
-    MyTool::saveObject(asValue(province), "currentProvince");
-    MyTool::saveObject(asValue(city), "currentCity");
+    MyTool::saveObject(Values::fromString(province), "currentProvince");
+    MyTool::saveObject(Values::fromString(city), "currentCity");
     if (block)
         block(province, city);
 }

@@ -274,4 +274,11 @@ std::optional<std::string> stringValue(const OptionalValue& v)
 
 bool isString(const OptionalValue& v) { return v && v->is_string(); }
 
+OptionalValue fromString(const std::optional<std::string>& text)
+{
+    if (!text)
+        return std::nullopt;
+    return Value(*text);
+}
+
 }

@@ -48,6 +48,8 @@ std::string format(const char* fmt, double);
 // A text value, or nothing when the value is not a text.
 std::optional<std::string> stringValue(const OptionalValue&);
 bool isString(const OptionalValue&);
+// The other way: a text as a value, nothing as nothing.
+OptionalValue fromString(const std::optional<std::string>&);
 
 }
 

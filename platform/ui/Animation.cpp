@@ -22,7 +22,6 @@ double bezierSlope(double t, double p1, double p2)
     return 3 * u * u * p1 + 6 * u * t * (p2 - p1) + 3 * t * t * (1 - p2);
 }
 
-constexpr std::int64_t frameInterval = 16'667; // about 60 Hz, in microseconds
 
 }
 
@@ -191,7 +190,7 @@ void Animator::reschedule()
         fireDue();
     });
     loop.cancel(m_frameTimer);
-    m_frameTimer = loop.scheduleRepeating(Duration(frameInterval), [this] {
+    m_frameTimer = loop.scheduleRepeating(frameInterval, [this] {
         if (m_frameHandler)
             m_frameHandler();
     });

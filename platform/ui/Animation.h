@@ -2,6 +2,7 @@
 
 #include "platform/ui/Geometry.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,6 +128,8 @@ private:
 class Animator {
 public:
     static Animator& shared();
+    // One frame of anything that moves on screen, 60 a second.
+    static constexpr std::chrono::microseconds frameInterval { 16'667 };
 
     bool isAnimating() const;
     // The main loop's clock in microseconds; animations keep their instants in these

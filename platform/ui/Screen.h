@@ -9,6 +9,8 @@ class Screen {
 public:
     static Rect mainBounds();
     static double scale();
+    // The 3.5-inch phone, under 500 points high, for which screens lay out tighter.
+    static bool isSmall() { return mainBounds().height() < 500; }
 };
 
 }

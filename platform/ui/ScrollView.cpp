@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include "platform/foundation/Values.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/RefreshView.h"
 
@@ -9,8 +10,6 @@
 namespace platform {
 
 namespace {
-
-constexpr Duration frameInterval { 16667 }; // one step of a moving offset, 60 per second
 
 double nowSeconds()
 {
@@ -283,7 +282,7 @@ void ScrollView::startAnimation(Point to, double duration, const TimingFunction&
     animation.timing = timing;
     animation.decelerating = decelerating;
     std::weak_ptr<View> weak = sharedView();
-    animation.frameTimer = RunLoop::main().scheduleRepeating(frameInterval, [weak] {
+    animation.frameTimer = RunLoop::main().scheduleRepeating(Animator::frameInterval, [weak] {
         if (auto self = std::static_pointer_cast<ScrollView>(weak.lock()))
             self->stepAnimation();
     });
