@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "support/MyTool.h"
 
+#include <optional>
 #include <string>
 
 using namespace platform;
