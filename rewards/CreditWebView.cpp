@@ -88,6 +88,11 @@ bool CreditWebView::isMallAddress(const std::string& url)
     return host == mall || host.ends_with("." + mall);
 }
 
+std::string CreditWebView::appCallScheme()
+{
+    return AppEnvironment::shared().serviceKey("mall.appCallScheme");
+}
+
 bool CreditWebView::webViewShouldStartLoadWithRequestNavigationType(WebView&, const URLRequest& request, WebViewNavigationType)
 {
     const std::string& address = request.absoluteString();
@@ -97,7 +102,7 @@ bool CreditWebView::webViewShouldStartLoadWithRequestNavigationType(WebView&, co
         center.post("duiba-autologin-visit", nullptr, Value { { "webView", handle(this) } });
 
     auto pieces = creditWebSplit(address, "://");
-    if (pieces.size() > 1 && pieces[0] == appCallScheme && pieces[1].starts_with("duiba/")) {
+    if (pieces.size() > 1 && pieces[0] == appCallScheme() && pieces[1].starts_with("duiba/")) {
         auto path = creditWebSplit(pieces[1], "/");
         if (path.size() == 2 && path[1] == "login") {
             center.post("duiba-login-click", this, Value { { "currentUrl", this->request().absoluteString() }, { "webView", handle(this) } });

@@ -13,8 +13,9 @@
 class CreditWebView : public platform::WebView, public platform::WebViewDelegate {
 public:
     // The scheme of the addresses the mall's pages mean for the app rather than for the
-    // web; the mall's login address is this scheme followed by "://duiba/login".
-    static constexpr const char* appCallScheme = "dbap";
+    // web; the mall's login address is this scheme followed by "://duiba/login". The
+    // mall service fixes it: the "mall.appCallScheme" setting.
+    static std::string appCallScheme();
 
     // Scales pages to fit; the address is kept and not loaded.
     static std::shared_ptr<CreditWebView> initWithFrameAndUrl(const platform::Rect& frame, std::string url);
