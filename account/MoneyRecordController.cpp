@@ -56,26 +56,23 @@ void MoneyRecordController::startToRefresh()
 void MoneyRecordController::headerRereshing()
 {
     Flashpane::show("加载中");
-    m_currentIndex = 0;
-    m_firstPagePending = true;
-    auto generation = ++m_listGeneration;
-    FirstHttpRequest::getLijinRecordWithIndex(0, [weak = weakSelf(), generation](FirstHttpRequest::List<MoneyRecord> records) {
+    auto page = m_paging.startFirstPage();
+    FirstHttpRequest::getLijinRecordWithIndex(page.index, [weak = weakSelf(), page](FirstHttpRequest::List<MoneyRecord> records) {
         auto self = weak.lock();
         if (!self) {
             // The spinner was this screen's; nothing else will take it away.
             Flashpane::dismiss();
             return;
         }
-        self->didReceiveFirstPage(generation, records);
+        self->didReceiveFirstPage(page, records);
     });
 }
 
-void MoneyRecordController::didReceiveFirstPage(std::uint64_t generation, const Records& records)
+void MoneyRecordController::didReceiveFirstPage(const PagedListState::Ticket& page, const Records& records)
 {
     // A newer refresh is on its way and will replace the list (and the spinner).
-    if (generation != m_listGeneration)
+    if (!m_paging.acceptFirstPage(page))
         return;
-    m_firstPagePending = false;
     m_dataArray.clear();
     if (records)
         m_dataArray = *records;
@@ -88,31 +85,26 @@ void MoneyRecordController::didReceiveFirstPage(std::uint64_t generation, const 
 
 void MoneyRecordController::footerRereshing()
 {
-    // The next page follows the first one; until that has come there is nothing to
-    // follow, and the pull is let go without asking.
-    if (m_firstPagePending) {
+    // Until the first page has come the pull is let go without asking.
+    auto page = m_paging.startNextPage();
+    if (!page) {
         m_tableView->refreshFooter()->endRefreshing();
         return;
     }
-    auto index = ++m_currentIndex;
-    auto generation = m_listGeneration;
-    FirstHttpRequest::getLijinRecordWithIndex(index, [weak = weakSelf(), generation, index](FirstHttpRequest::List<MoneyRecord> records) {
+    FirstHttpRequest::getLijinRecordWithIndex(page->index, [weak = weakSelf(), page = *page](FirstHttpRequest::List<MoneyRecord> records) {
         if (auto self = weak.lock())
-            self->didReceiveNextPage(generation, index, records);
+            self->didReceiveNextPage(page, records);
     });
 }
 
-void MoneyRecordController::didReceiveNextPage(std::uint64_t generation, std::int32_t index, const Records& records)
+void MoneyRecordController::didReceiveNextPage(const PagedListState::Ticket& page, const Records& records)
 {
-    if (generation != m_listGeneration) {
-        // The list started again from the first page since this was asked for: its
-        // rows would land after the wrong ones.
+    // A page asked for before the latest refresh is dropped; one that did not come is
+    // asked for again by the next pull.
+    if (!m_paging.acceptNextPage(page, records.has_value())) {
         m_tableView->refreshFooter()->endRefreshing();
         return;
     }
-    // A page that did not come is asked for again by the next pull, not skipped.
-    if (!records && m_currentIndex == index)
-        m_currentIndex = index - 1;
     if (records)
         m_dataArray.insert(m_dataArray.end(), records->begin(), records->end());
     m_tableView->reloadData();

@@ -3,6 +3,7 @@
 #include "app/BaseReturnViewController.h"
 #include "platform/ui/TableView.h"
 #include "server/MoneyRecord.h"
+#include "support/PagedListState.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,21 +29,17 @@ public:
 
     const std::shared_ptr<platform::TableView>& tableView() const { return m_tableView; }
     // The index of the last page asked for; the first page is 0.
-    std::int32_t currentIndex() const { return m_currentIndex; }
+    std::int32_t currentIndex() const { return m_paging.currentIndex(); }
     const std::vector<std::shared_ptr<MoneyRecord>>& dataArray() const { return m_dataArray; }
     void setDataArray(std::vector<std::shared_ptr<MoneyRecord>> records) { m_dataArray = std::move(records); }
 
 private:
     using Records = std::optional<std::vector<std::shared_ptr<MoneyRecord>>>;
-    void didReceiveFirstPage(std::uint64_t listGeneration, const Records& records);
-    void didReceiveNextPage(std::uint64_t listGeneration, std::int32_t index, const Records& records);
+    void didReceiveFirstPage(const PagedListState::Ticket& page, const Records& records);
+    void didReceiveNextPage(const PagedListState::Ticket& page, const Records& records);
     std::weak_ptr<MoneyRecordController> weakSelf();
 
     std::shared_ptr<platform::TableView> m_tableView;
-    std::int32_t m_currentIndex { 0 };
     std::vector<std::shared_ptr<MoneyRecord>> m_dataArray;
-    // Bumped by every first-page request: a page that was asked for before the latest
-    // one belongs to a list that is no longer shown.
-    std::uint64_t m_listGeneration { 0 };
-    bool m_firstPagePending { false };
+    PagedListState m_paging { 0 };
 };

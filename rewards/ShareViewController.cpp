@@ -63,11 +63,8 @@ void ShareViewController::startToRefresh()
 void ShareViewController::headerRereshing()
 {
     Flashpane::show("加载中");
-    std::int32_t indexBefore = m_currentIndex;
-    m_currentIndex = 0;
-    m_firstPagePending = true;
-    auto generation = ++m_listGeneration;
-    FirstHttpRequest::getWeiXinShareListWithIndex(0, [weak = weakSelf(), generation, indexBefore](FirstHttpRequest::List<WXinShareListAds> page) {
+    auto request = m_paging.startFirstPage();
+    FirstHttpRequest::getWeiXinShareListWithIndex(request.index, [weak = weakSelf(), request](FirstHttpRequest::List<WXinShareListAds> page) {
         auto self = weak.lock();
         if (!self) {
             // The spinner was this screen's; nothing else will take it away. A failed
@@ -76,21 +73,20 @@ void ShareViewController::headerRereshing()
                 Flashpane::dismiss();
             return;
         }
-        self->didReceiveFirstPage(generation, indexBefore, page);
+        self->didReceiveFirstPage(request, page);
     });
 }
 
-void ShareViewController::didReceiveFirstPage(std::uint64_t generation, std::int32_t indexBefore, const Page& page)
+void ShareViewController::didReceiveFirstPage(const PagedListState::Ticket& request, const Page& page)
 {
     // A newer refresh is on its way and will replace the list (and the spinner).
-    if (generation != m_listGeneration)
+    if (!m_paging.acceptFirstPage(request))
         return;
-    m_firstPagePending = false;
     m_tableView->refreshHeader()->endRefreshing();
     if (!page) {
         // The request has shown that the network failed, in the spinner's place; the
         // tasks on show stay, and so does the page the list has come to.
-        m_currentIndex = indexBefore;
+        m_paging.restoreIndex(request);
         return;
     }
     Flashpane::dismiss();
@@ -102,34 +98,26 @@ void ShareViewController::didReceiveFirstPage(std::uint64_t generation, std::int
 
 void ShareViewController::footerRereshing()
 {
-    // The next page follows the first one; until that has come there is nothing to
-    // follow, and the pull is let go without asking.
-    if (m_firstPagePending) {
+    // Until the first page has come the pull is let go without asking.
+    auto request = m_paging.startNextPage();
+    if (!request) {
         m_tableView->refreshFooter()->endRefreshing();
         return;
     }
-    auto index = ++m_currentIndex;
-    auto generation = m_listGeneration;
-    FirstHttpRequest::getWeiXinShareListWithIndex(index, [weak = weakSelf(), generation, index](FirstHttpRequest::List<WXinShareListAds> page) {
+    FirstHttpRequest::getWeiXinShareListWithIndex(request->index, [weak = weakSelf(), request = *request](FirstHttpRequest::List<WXinShareListAds> page) {
         if (auto self = weak.lock())
-            self->didReceiveNextPage(generation, index, page);
+            self->didReceiveNextPage(request, page);
     });
 }
 
-void ShareViewController::didReceiveNextPage(std::uint64_t generation, std::int32_t index, const Page& page)
+void ShareViewController::didReceiveNextPage(const PagedListState::Ticket& request, const Page& page)
 {
     m_tableView->refreshFooter()->endRefreshing();
-    // The list started again from the first page since this was asked for: these
-    // tasks would land after the wrong ones.
-    if (generation != m_listGeneration)
+    // A page asked for before the latest refresh would land after the wrong tasks. One
+    // that did not come (the request has shown that the network failed) is asked for
+    // again by the next pull rather than skipped.
+    if (!m_paging.acceptNextPage(request, page.has_value()) || !page)
         return;
-    if (!page) {
-        // The request has shown that the network failed. The page did not come, so the
-        // next pull asks for it again rather than skipping it.
-        if (m_currentIndex == index)
-            m_currentIndex = index - 1;
-        return;
-    }
     // An empty page leaves the index where it is: the next pull asks for the one after.
     m_dataArray.insert(m_dataArray.end(), page->begin(), page->end());
     m_tableView->reloadData();

@@ -3,6 +3,7 @@
 #include "app/BaseViewController.h"
 #include "platform/ui/TableView.h"
 #include "server/WXinShareListAds.h"
+#include "support/PagedListState.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,21 +36,17 @@ public:
     const std::shared_ptr<platform::TableView>& tableView() const { return m_tableView; }
     // The index of the last page the list asked for and kept; -1 while it holds no page,
     // so that the next pull asks for the first.
-    std::int32_t currentIndex() const { return m_currentIndex; }
+    std::int32_t currentIndex() const { return m_paging.currentIndex(); }
     const Tasks& dataArray() const { return m_dataArray; }
     void setDataArray(Tasks tasks) { m_dataArray = std::move(tasks); }
 
 private:
     using Page = std::optional<Tasks>;
-    void didReceiveFirstPage(std::uint64_t listGeneration, std::int32_t indexBefore, const Page& page);
-    void didReceiveNextPage(std::uint64_t listGeneration, std::int32_t index, const Page& page);
+    void didReceiveFirstPage(const PagedListState::Ticket& request, const Page& page);
+    void didReceiveNextPage(const PagedListState::Ticket& request, const Page& page);
     std::weak_ptr<ShareViewController> weakSelf();
 
     std::shared_ptr<platform::TableView> m_tableView;
-    std::int32_t m_currentIndex { -1 };
     Tasks m_dataArray;
-    // Moves on with every first-page request: a reply asked for before the latest one
-    // belongs to a list that is no longer shown.
-    std::uint64_t m_listGeneration { 0 };
-    bool m_firstPagePending { false };
+    PagedListState m_paging { -1 };
 };
