@@ -1,11 +1,11 @@
 #include "app/CheckVersionView.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "support/MyTool.h"
+#include "support/PopInAnimation.h"
 
 using namespace platform;
 
@@ -21,7 +21,7 @@ std::shared_ptr<CheckVersionView> CheckVersionView::initWithFrame(const Rect& fr
     auto card = std::make_shared<CheckVersionView>();
     card->setFrame(frame);
     card->build(newVersionString, updateStyle);
-    card->addAnimation();
+    PopInAnimation::start(*card);
     return card;
 }
 
@@ -100,14 +100,4 @@ void CheckVersionView::click(Control& button)
     auto protector = sharedView();
     if (auto callback = m_selectedBtn)
         callback(button.tag());
-}
-
-void CheckVersionView::addAnimation()
-{
-    auto pop = BasicAnimation::animationWithKeyPath("transform.scale");
-    pop->setFromValue(0.5);
-    pop->setToValue(1.0);
-    pop->setDuration(0.3);
-    pop->setTimingFunction(TimingFunction(0.5, 1.7, 0.6, 0.85));
-    layer().addAnimation(pop);
 }

@@ -23,8 +23,6 @@ public:
     void setSelectedBtn(SelectedBtn callback) { m_selectedBtn = std::move(callback); }
 
     void click(platform::Control& button);
-    // Scales the card in from half size with a small overshoot.
-    void addAnimation();
 
 private:
     void build(const std::string& text, int style);

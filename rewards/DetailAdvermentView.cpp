@@ -1,9 +1,9 @@
 #include "rewards/DetailAdvermentView.h"
 
 #include "platform/foundation/Values.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "support/PopInAnimation.h"
 
 using namespace platform;
 
@@ -18,7 +18,7 @@ DetailAdvermentView::DetailAdvermentView(const Rect& frame, const std::shared_pt
 
     addButton({ w - 25, 5, 20, 20 }, closeTag, "advetCancel");
     addButton({ -1, h - 40, w + 2, 41 }, actionTag, "adverclcik");
-    addAnimation();
+    PopInAnimation::start(*this);
 
     auto icon = std::make_shared<ImageView>(Rect { w / 2 - 45 - 15, 27 - 15, 30, 30 });
     icon->setImage(Image::named("rewardImg"));
@@ -63,14 +63,4 @@ void DetailAdvermentView::click(Button& sender)
 {
     if (m_didSelectedBtn)
         m_didSelectedBtn(sender.tag());
-}
-
-void DetailAdvermentView::addAnimation()
-{
-    auto popIn = BasicAnimation::animationWithKeyPath("transform.scale");
-    popIn->setFromValue(0.5);
-    popIn->setToValue(1.0);
-    popIn->setDuration(0.3);
-    popIn->setTimingFunction(TimingFunction(0.5, 1.7, 0.6, 0.85));
-    layer().addAnimation(popIn);
 }

@@ -22,8 +22,6 @@ public:
     DetailAdvermentView(const platform::Rect& frame, const std::shared_ptr<AdverAdList>& model);
 
     void click(platform::Button& sender);
-    // The pop-in: the card grows from half its size with a slight overshoot.
-    void addAnimation();
 
     using DidSelectedBtn = std::function<void(int tag)>;
     const DidSelectedBtn& didSelectedBtn() const { return m_didSelectedBtn; }

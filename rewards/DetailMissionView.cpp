@@ -2,9 +2,9 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
 #include "support/MyTool.h"
+#include "support/PopInAnimation.h"
 
 #include <optional>
 #include <string>
@@ -75,7 +75,7 @@ DetailMissionView::DetailMissionView(const Rect& frame, const std::shared_ptr<Mi
     m_closeButton->addTarget([this](Control& sender) { cancelBtn(static_cast<Button&>(sender)); }, ControlEvent::TouchUpInside);
     addSubview(m_closeButton);
 
-    addAnimation();
+    PopInAnimation::start(*this);
 }
 
 std::string DetailMissionView::validityText(const std::string& timeEnd)
@@ -99,14 +99,4 @@ void DetailMissionView::cancelBtn(Button&)
     auto protector = sharedView();
     if (auto target = m_delegate.lock())
         target->didSelectedCancel();
-}
-
-void DetailMissionView::addAnimation()
-{
-    auto popIn = BasicAnimation::animationWithKeyPath("transform.scale");
-    popIn->setFromValue(0.5);
-    popIn->setToValue(1.0);
-    popIn->setDuration(0.3);
-    popIn->setTimingFunction(TimingFunction(0.5, 1.7, 0.6, 0.85));
-    layer().addAnimation(popIn);
 }

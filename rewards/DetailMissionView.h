@@ -26,8 +26,6 @@ public:
 
     void btn(MyClickButton& sender);
     void cancelBtn(platform::Button& sender);
-    // The pop-in: the popup grows from half its size with a slight overshoot.
-    void addAnimation();
 
     std::shared_ptr<Delegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<Delegate> delegate) { m_delegate = std::move(delegate); }

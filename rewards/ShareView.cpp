@@ -1,7 +1,7 @@
 #include "rewards/ShareView.h"
 
-#include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
+#include "support/PopInAnimation.h"
 
 using namespace platform;
 
@@ -28,7 +28,7 @@ ShareView::ShareView(const Rect& frame, int type)
         m_shareButton = addButton({ 50, h - 70, w - 100, 40 }, shareTag, "sharePriseBtn1");
         m_closeButton = addButton({ w - 15, 5, 20, 20 }, closeTag, "whiteCancelBtn");
     }
-    addAnimation();
+    PopInAnimation::start(*this);
 }
 
 std::shared_ptr<Button> ShareView::addButton(const Rect& frame, int tag, const char* picture)
@@ -48,14 +48,4 @@ void ShareView::click(Button& sender)
     auto protector = sharedView();
     if (m_clickedBtn)
         m_clickedBtn(sender.tag());
-}
-
-void ShareView::addAnimation()
-{
-    auto popIn = BasicAnimation::animationWithKeyPath("transform.scale");
-    popIn->setFromValue(0.5);
-    popIn->setToValue(1.0);
-    popIn->setDuration(0.3);
-    popIn->setTimingFunction(TimingFunction(0.5, 1.7, 0.6, 0.85));
-    layer().addAnimation(popIn);
 }

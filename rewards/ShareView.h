@@ -22,8 +22,6 @@ public:
 
     // The action of both buttons.
     void click(platform::Button& sender);
-    // The pop-in: the card grows from half its size with a slight overshoot.
-    void addAnimation();
 
     using ClickedBtn = std::function<void(int tag)>;
     const ClickedBtn& clickedBtn() const { return m_clickedBtn; }
