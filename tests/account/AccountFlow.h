@@ -24,9 +24,9 @@ struct AccountFlow {
     TestApp app;
     LoopbackServer server;
 
-    static ScriptedReply json(const std::string& body) { return ScriptedReply(200, "application/json", body); }
+    static ScriptedReply json(const std::string& body) { return ScriptedReply::json(body); }
     // A request that fails on the network side: the operation sees no reply.
-    static ScriptedReply failure() { return ScriptedReply(500, "text/plain", "down"); }
+    static ScriptedReply failure() { return ScriptedReply::failure("down"); }
 
     std::shared_ptr<LoginViewController> loginScreen() const;
     // Types into the login form and taps the login button.

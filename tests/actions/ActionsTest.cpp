@@ -120,7 +120,7 @@ auto record(Received& received)
 
 // --- The cases ---------------------------------------------------------------------
 
-ScriptedReply json(const std::string& body) { return ScriptedReply(200, "application/json", body); }
+ScriptedReply json(const std::string& body) { return ScriptedReply::json(body); }
 // Each of these reaches the operation as a reply that never came.
 const ScriptedReply serverError(500, "application/json", R"({"result":10000})");
 const ScriptedReply notJson(200, "text/html", "<html>busy</html>");

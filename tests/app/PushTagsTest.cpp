@@ -24,9 +24,7 @@ Placemark place(double latitude, std::optional<std::string> province, std::optio
 
 std::shared_ptr<AppDelegate> launchLoggedIn(TestApp& app)
 {
-    app.setDefault("isGuided", Value("YES"));
-    app.setDefault("isLogined", Value("YES"));
-    app.launch();
+    app.launchSignedIn();
     return app.delegate();
 }
 

@@ -21,9 +21,7 @@ namespace {
 
 std::shared_ptr<MainTabBarController> launchShell(TestApp& app)
 {
-    app.setDefault("isGuided", Value("YES"));
-    app.setDefault("isLogined", Value("YES"));
-    app.launch();
+    app.launchSignedIn();
     return app.root<MainTabBarController>();
 }
 

@@ -47,9 +47,7 @@ protected:
         m_app = std::make_unique<TestApp>(screen);
         m_server.useAsAppServer();
         AppEnvironment::shared().mutableBundle().buildVersion = build;
-        m_app->setDefault("isGuided", Value("YES"));
-        m_app->setDefault("isLogined", Value("YES"));
-        m_app->launch();
+        m_app->launchSignedIn();
     }
 
     LoopbackServer m_server;

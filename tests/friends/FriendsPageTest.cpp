@@ -27,8 +27,8 @@ using testing_support::TestApp;
 
 namespace {
 
-ScriptedReply json(const std::string& body) { return { 200, "application/json", body }; }
-ScriptedReply failure() { return { 500, "text/plain", "down" }; }
+ScriptedReply json(const std::string& body) { return ScriptedReply::json(body); }
+ScriptedReply failure() { return ScriptedReply::failure("down"); }
 
 // Two friends on the first level and one on the second; 1.2 + 0.35 yuan of commission.
 const char* const summaryReply = R"({"inviteKey":"K7Q2","friendShareRate":"0.1;0.05;0.02",
@@ -44,10 +44,7 @@ protected:
     {
         app.emplace(screen);
         server.useAsAppServer();
-        app->setDefault("isGuided", Value("YES"));
-        app->setDefault("isLogined", Value("YES"));
-        app->setDefault("phoneNumber", Value("13700000000"));
-        app->launch();
+        app->launchSignedIn("13700000000");
         Pasteboard::generalPasteboard().clear();
     }
     std::shared_ptr<MainTabBarController> shell() const { return app->root<MainTabBarController>(); }
@@ -69,7 +66,7 @@ protected:
         app->advance(500ms); // the spinner's fade
         return friends()->mainView();
     }
-    std::size_t sent() const { return server.requestsTo(LoopbackServer::actionPath("getMyShareDetail")).size(); }
+    std::size_t sent() const { return server.requestsToAction("getMyShareDetail").size(); }
 
     LoopbackServer server;
     std::optional<TestApp> app;

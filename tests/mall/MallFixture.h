@@ -61,14 +61,11 @@ protected:
 
     void start()
     {
-        server.replyToAction("getConfig", ScriptedReply(500, "text/plain", ""));
+        server.replyToAction("getConfig", ScriptedReply::failure());
         app.reset();
         app = std::make_unique<TestApp>();
         server.useAsAppServer();
-        app->setDefault("isGuided", platform::Value("YES"));
-        app->setDefault("phoneNumber", platform::Value("13800138000"));
-        app->launch();
-        app->setDefault("isLogined", platform::Value("YES"));
+        app->launchThenSignIn("13800138000");
         platform::AppEnvironment::shared().setServiceKey("mall.webHost", "127.0.0.1");
         stack = std::make_shared<BaseNavigationController>(std::make_shared<BaseViewController>());
         app->window()->setRootViewController(stack);

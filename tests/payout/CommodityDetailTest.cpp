@@ -36,7 +36,7 @@ protected:
         server.replyToAction("getDuiHuanItemInfoDetail", json(item));
         auto detail = std::make_shared<DetailCommodityController>();
         detail->setModel(extractModel::modelWithDictionary(Value { { "id", 7 }, { "title", "支付宝10元" } }));
-        return open(detail);
+        return app->open(detail);
     }
     std::shared_ptr<TextField> field(const std::shared_ptr<DetailCommodityController>& detail, int tag) const
     {
@@ -65,7 +65,7 @@ TEST_F(CommodityDetail, ShowsTheItemItsStockAndTheNextRefresh)
 {
     auto detail = openDetail();
     EXPECT_EQ(detail->title(), "商品详情");
-    auto asked = requestsFor("getDuiHuanItemInfoDetail");
+    auto asked = server.requestsToAction("getDuiHuanItemInfoDetail");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].form()["itemId"], "7");
 
@@ -118,7 +118,7 @@ TEST_F(CommodityDetail, ItemsWithoutStockCannotBePaidOut)
         auto button = detail->withdrawButton();
         EXPECT_EQ(button->backgroundColor(), c.payable ? Color::rgb(250, 100, 40) : Color::rgb(150, 150, 150));
         fill(detail, "张三", "zhangsan@example.com");
-        EXPECT_EQ(requestsFor("lijinDuiHuan").size(), c.payable ? 1u : 0u);
+        EXPECT_EQ(server.requestsToAction("lijinDuiHuan").size(), c.payable ? 1u : 0u);
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(CommodityDetail, TheFormOpensWithTheLastPayoutsAlipayData)
         server.replyToAction("getDuiHuanItemInfoDetail", json(itemReply(3)));
         auto detail = std::make_shared<DetailCommodityController>();
         detail->setModel(extractModel::modelWithDictionary(Value { { "id", 7 } }));
-        open(detail);
+        app->open(detail);
         const struct {
             int tag;
             const OptionalValue& stored;
@@ -181,7 +181,7 @@ TEST_F(CommodityDetail, EmptyNameOrAccountIsRefusedAndFilledOnesAreSentAsTyped)
         auto detail = openDetail();
         server.replyToAction("lijinDuiHuan", json({ { "result", 10000 } }));
         ASSERT_TRUE(fill(detail, c.name, c.account));
-        auto sent = requestsFor("lijinDuiHuan");
+        auto sent = server.requestsToAction("lijinDuiHuan");
         if (c.refusal) {
             EXPECT_TRUE(sent.empty());
             ASSERT_EQ(app->visibleAlerts().size(), 1u);
@@ -274,13 +274,13 @@ TEST_F(CommodityDetail, ASecondTapWhileAPayoutIsUnderWaySendsNothing)
     ASSERT_TRUE(fillAndTap(detail, "张三", "zhangsan@example.com"));
     ASSERT_TRUE(UIDriver::tap(detail->withdrawButton()));
     app->runUntilIdle();
-    EXPECT_EQ(requestsFor("lijinDuiHuan").size(), 1u);
+    EXPECT_EQ(server.requestsToAction("lijinDuiHuan").size(), 1u);
     EXPECT_EQ(app->toastText(), "操作失败,数量不足");
 
     // Once answered, the button sends again.
     app->advance(2s);
     ASSERT_TRUE(fill(detail, "张三", "zhangsan@example.com"));
-    EXPECT_EQ(requestsFor("lijinDuiHuan").size(), 2u);
+    EXPECT_EQ(server.requestsToAction("lijinDuiHuan").size(), 2u);
 }
 
 TEST_F(CommodityDetail, APayoutAnsweredAfterTheDetailWasLeftIsStillRemembered)
@@ -355,7 +355,7 @@ TEST_F(CommodityDetail, ADetailThatDoesNotComeLeavesAnEmptyPageAndSaysWhy)
     server.replyToAction("getDuiHuanItemInfoDetail", failure());
     auto detail = std::make_shared<DetailCommodityController>();
     detail->setModel(extractModel::modelWithDictionary(Value { { "id", 7 } }));
-    open(detail);
+    app->open(detail);
     EXPECT_EQ(app->overlayText(), "当前网络不给力呦!");
     EXPECT_FALSE(findView<TextField>(detail->scrollView()));
     EXPECT_FALSE(detail->withdrawButton());

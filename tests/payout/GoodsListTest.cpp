@@ -120,7 +120,7 @@ TEST_F(PayoutScreens, EveryTileCanBeScrolledIntoSightAndOpensItsItem)
 {
     start();
     server.replyToAction("lijinDuihuanItems", json(goodsReply(10)));
-    auto list = open(std::make_shared<ExtractViewController>());
+    auto list = app->open(std::make_shared<ExtractViewController>());
     ASSERT_EQ(list->dataArray().size(), 10u);
 
     app->swipe({ 160, 520 }, { 160, 80 }, 10);
@@ -135,13 +135,13 @@ TEST_F(PayoutScreens, EveryTileCanBeScrolledIntoSightAndOpensItsItem)
     auto detail = app->topScreenAs<DetailCommodityController>();
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->model(), list->dataArray()[9]);
-    auto asked = requestsFor("getDuiHuanItemInfoDetail");
+    auto asked = server.requestsToAction("getDuiHuanItemInfoDetail");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].form()["itemId"], "10");
 
     // Back on the list, it is not asked for again.
     app->navigationController()->popViewControllerAnimated(false);
     app->runUntilIdle();
-    EXPECT_EQ(requestsFor("lijinDuihuanItems").size(), 1u);
+    EXPECT_EQ(server.requestsToAction("lijinDuihuanItems").size(), 1u);
     EXPECT_EQ(list->dataArray().size(), 10u);
 }

@@ -23,9 +23,10 @@ using testing_support::LoopbackServer;
 using testing_support::RecordedRequest;
 using testing_support::ScriptedReply;
 using testing_support::TestApp;
+using testing_support::labelTexts;
 
-inline ScriptedReply json(const platform::Value& body) { return { 200, "application/json", body.dump() }; }
-inline ScriptedReply failure() { return { 500, "text/plain", "" }; }
+inline ScriptedReply json(const platform::Value& body) { return ScriptedReply::jsonOf(body); }
+inline ScriptedReply failure() { return ScriptedReply::failure(); }
 
 // A logged-in user on a bare first screen, onto which each test pushes the payout
 // screen it is about, as the profit tab and the personal centre do.
@@ -37,35 +38,14 @@ protected:
         app.reset(); // one app at a time: they share the platform's singletons
         app = std::make_unique<TestApp>(screen);
         server.useAsAppServer();
-        app->setDefault("isGuided", platform::Value("YES"));
-        app->setDefault("phoneNumber", platform::Value("13800138000"));
-        app->launch();
-        app->setDefault("isLogined", platform::Value("YES"));
+        app->launchThenSignIn("13800138000");
         root = std::make_shared<BaseViewController>();
         app->window()->setRootViewController(std::make_shared<BaseNavigationController>(root));
         app->runUntilIdle();
         server.clearRequests();
     }
 
-    // Pushes the screen and lets its first requests be answered.
-    template<typename T>
-    std::shared_ptr<T> open(std::shared_ptr<T> screen)
-    {
-        app->navigationController()->pushViewController(screen, false);
-        app->runUntilIdle();
-        return screen;
-    }
-
-    std::vector<RecordedRequest> requestsFor(const std::string& action) const { return server.requestsTo(LoopbackServer::actionPath(action)); }
     std::size_t stackDepth() const { return app->navigationController()->viewControllers().size(); }
-
-    static std::vector<std::string> labelTexts(const std::shared_ptr<platform::View>& within)
-    {
-        std::vector<std::string> texts;
-        for (const auto& label : platform::findViews<platform::Label>(within))
-            texts.push_back(label->text());
-        return texts;
-    }
 
     // Declared first: it outlives the app, whose teardown still runs what is under way.
     LoopbackServer server;

@@ -36,9 +36,9 @@ TEST_F(PayoutScreens, RecordsShowTheirStateInTheServersOrder)
         records.push_back(record(state, "商品" + std::to_string(state)));
     records.push_back(record(7, "商品7"));
     server.replyToAction("myDuiHuanJiLu", json(recordsReply(records)));
-    auto list = open(std::make_shared<ExchangeResultController>());
+    auto list = app->open(std::make_shared<ExchangeResultController>());
     EXPECT_EQ(list->title(), "提现结果");
-    EXPECT_EQ(requestsFor("myDuiHuanJiLu").size(), 1u);
+    EXPECT_EQ(server.requestsToAction("myDuiHuanJiLu").size(), 1u);
     EXPECT_EQ(app->toastText(), std::nullopt);
     auto table = list->tableView();
     ASSERT_EQ(table->numberOfRowsInSection(0), 11);
@@ -82,7 +82,7 @@ TEST_F(PayoutScreens, RecordsThatAreNoneOrDoNotComeSaySo)
         SCOPED_TRACE(c.name);
         start();
         server.replyToAction("myDuiHuanJiLu", c.reply);
-        auto list = open(std::make_shared<ExchangeResultController>());
+        auto list = app->open(std::make_shared<ExchangeResultController>());
         EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
         EXPECT_EQ(app->toastText(), c.toast);
         EXPECT_EQ(app->overlayText(), c.overlay);
@@ -93,7 +93,7 @@ TEST_F(PayoutScreens, ARecordOfAnyStateOpensItsDetail)
 {
     start();
     server.replyToAction("myDuiHuanJiLu", json(recordsReply({ record(6), record(9, "未知") })));
-    auto list = open(std::make_shared<ExchangeResultController>());
+    auto list = app->open(std::make_shared<ExchangeResultController>());
     for (int row : { 1, 0 }) {
         SCOPED_TRACE(row);
         ASSERT_TRUE(app->tap(list->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0))));
@@ -104,7 +104,7 @@ TEST_F(PayoutScreens, ARecordOfAnyStateOpensItsDetail)
         app->navigationController()->popViewControllerAnimated(false);
         app->runUntilIdle();
     }
-    EXPECT_EQ(requestsFor("myDuiHuanJiLu").size(), 1u);
+    EXPECT_EQ(server.requestsToAction("myDuiHuanJiLu").size(), 1u);
 }
 
 // The detail of one record of each state, on a tall or a short screen.
@@ -115,7 +115,7 @@ protected:
         start(screen);
         auto detail = std::make_shared<ResultDetailController>();
         detail->setModel(ExchangeResultModel::modelWithDictionary(record(state, "支付宝10元", price)));
-        return open(detail);
+        return app->open(detail);
     }
     bool cardUp(const std::shared_ptr<ResultDetailController>& detail) const
     {

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         start();
-        faq = open(std::make_shared<ProblemController>());
+        faq = app->open(std::make_shared<ProblemController>());
     }
     // Brings the question into sight and taps it.
     bool toggle(int section)

@@ -48,7 +48,7 @@ TEST_F(PersonalScreens, MallAddressAfterTheCentreLeftPushesNothing)
     auto navigation = app->navigationController();
     std::weak_ptr<PersonCenterController> centre;
     {
-        auto made = open(std::make_shared<PersonCenterController>());
+        auto made = app->open(std::make_shared<PersonCenterController>());
         centre = made;
         UIDriver::tap(made->tableView()->cellForRowAtIndexPath(IndexPath::forRow(4, 0)));
         navigation->popViewControllerAnimated(false);
@@ -56,7 +56,7 @@ TEST_F(PersonalScreens, MallAddressAfterTheCentreLeftPushesNothing)
     app->runUntilIdle();
     EXPECT_TRUE(centre.expired());
     app->advance(200ms);
-    EXPECT_EQ(requestsFor("getDuibaLoginUrl").size(), 1u);
+    EXPECT_EQ(server.requestsToAction("getDuibaLoginUrl").size(), 1u);
     EXPECT_FALSE(app->overlayShown());
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }

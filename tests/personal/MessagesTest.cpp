@@ -20,7 +20,7 @@ TEST_F(PersonalScreens, MessagesShowInTheServersOrderAndOpenWhole)
 {
     start();
     server.replyToAction("getUserMessages", json({ { "systemMsgList", { message("第一条", "2015-11-23 10:20:30", "内容一"), message("第二条", "2015-11-24 08:00:00", "内容二"), { { "title", "第三条" } } } } }));
-    auto list = open(std::make_shared<SystemMessageController>());
+    auto list = app->open(std::make_shared<SystemMessageController>());
     EXPECT_EQ(list->title(), "系统消息");
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
     static const std::vector<std::string> rows[] = {
@@ -61,7 +61,7 @@ TEST_F(PersonalScreens, AnEmptyListSaysSoHalfASecondAfterTheAnswer)
         SCOPED_TRACE(c.name);
         start();
         server.replyToAction("getUserMessages", c.reply);
-        std::weak_ptr<SystemMessageController> list = open(std::make_shared<SystemMessageController>());
+        std::weak_ptr<SystemMessageController> list = app->open(std::make_shared<SystemMessageController>());
         EXPECT_EQ(list.lock()->tableView()->numberOfRowsInSection(0), 0);
         EXPECT_EQ(app->overlayText(), c.overlay);
         if (c.leave) {
@@ -98,7 +98,7 @@ TEST_F(PersonalScreens, MessageDetailScrollsExactlyToTheEndOfItsText)
         model->initWithDictionary(message("标题", "2015-11-23 10:20:30", c.longContent ? longText : "短内容"));
         auto detail = std::make_shared<SystemDetailController>();
         detail->setModel(model);
-        open(detail);
+        app->open(detail);
 
         auto scroll = detail->scrollView();
         double visible = c.screen.height - 64;

@@ -25,7 +25,7 @@ namespace {
 
 class PersonCentre : public PersonalScreens {
 protected:
-    std::shared_ptr<PersonCenterController> openCentre() { return open(std::make_shared<PersonCenterController>()); }
+    std::shared_ptr<PersonCenterController> openCentre() { return app->open(std::make_shared<PersonCenterController>()); }
     std::shared_ptr<TableViewCell> row(const std::shared_ptr<PersonCenterController>& centre, int section, int index)
     {
         return centre->tableView()->cellForRowAtIndexPath(IndexPath::forRow(index, section));
@@ -113,7 +113,7 @@ TEST_F(PersonCentre, EachRowOpensItsScreen)
     }
 
     // The mall's exchange records open on the address the server signs for them.
-    auto asked = requestsFor("getDuibaLoginUrl");
+    auto asked = server.requestsToAction("getDuibaLoginUrl");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].form()["redirect"], "http://www.duiba.com.cn/crecord/record");
     EXPECT_EQ(asked[0].form()["account"], "13800138000");
@@ -179,7 +179,7 @@ TEST_F(PersonCentre, LogoutPaths)
         ASSERT_TRUE(app->tapAlertButton(c.answer));
         app->advance(200ms); // past the overlay's fade
 
-        EXPECT_EQ(requestsFor("logout").size(), c.reply ? 1u : 0u);
+        EXPECT_EQ(server.requestsToAction("logout").size(), c.reply ? 1u : 0u);
         EXPECT_FALSE(app->overlayShown());
         EXPECT_EQ(centre.expired(), c.loggedOut);
         auto login = std::dynamic_pointer_cast<BaseNavigationController>(app->rootViewController());

@@ -47,7 +47,7 @@ protected:
     std::vector<int> indexesAsked() const
     {
         std::vector<int> asked;
-        for (const auto& request : requestsFor("getMyLijinRecordByIndex"))
+        for (const auto& request : server.requestsToAction("getMyLijinRecordByIndex"))
             asked.push_back(std::stoi(request.form()["index"]));
         return asked;
     }
@@ -93,7 +93,7 @@ TEST_F(PointsRecord, RowsShowTitleAmountAndShortTime)
 {
     start();
     script(0, { json({ { "list", { { { "title", "签到" }, { "lijin", 3.5 }, { "time", "2015-08-12 09:30:15" } }, { { "title", nullptr }, { "lijin", "12" }, { "time", "2015-08" } }, { { "title", 7 } } } } }) });
-    screen = open(std::make_shared<MoneyRecordController>());
+    screen = app->open(std::make_shared<MoneyRecordController>());
     EXPECT_EQ(screen->title(), "礼金记录");
     for (const char* caption : { "任务", "收入金额", "领取时间" })
         EXPECT_TRUE(app->viewWithText(caption)) << caption;
@@ -127,7 +127,7 @@ TEST_F(PointsRecord, AnEmptyFirstPageSaysSo)
         SCOPED_TRACE(c.name);
         start();
         script(0, { c.reply });
-        screen = open(std::make_shared<MoneyRecordController>());
+        screen = app->open(std::make_shared<MoneyRecordController>());
         app->advance(200ms); // the overlay fades at once
         EXPECT_FALSE(app->overlayShown());
         EXPECT_EQ(app->toastText(), "暂无礼金记录");
@@ -145,7 +145,7 @@ TEST_F(PointsRecord, PagingSequence)
     script(1, { failure(), page("p1", 10) });
     script(2, { page("p2", 0) });
     script(3, { page("p3", 2) });
-    screen = open(std::make_shared<MoneyRecordController>());
+    screen = app->open(std::make_shared<MoneyRecordController>());
     EXPECT_EQ(rowTitles().size(), 10u);
 
     static const struct {
@@ -176,7 +176,7 @@ TEST_F(PointsRecord, PagingSequence)
 
     // The next visit shows page 0 alone.
     app->navigationController()->popViewControllerAnimated(false);
-    screen = open(std::make_shared<MoneyRecordController>());
+    screen = app->open(std::make_shared<MoneyRecordController>());
     EXPECT_EQ(rowTitles().size(), 10u);
     EXPECT_EQ(indexesAsked(), (std::vector<int> { 0, 1, 1, 2, 3, 0 }));
 }
@@ -187,7 +187,7 @@ TEST_F(PointsRecord, ANextPageOvertakenByARefreshIsDropped)
     start();
     script(0, { page("first", 3), page("fresh", 3) });
     script(1, { page("stale", 5).withDelay(300ms), page("next", 5) });
-    screen = open(std::make_shared<MoneyRecordController>());
+    screen = app->open(std::make_shared<MoneyRecordController>());
     ASSERT_EQ(rowTitles().size(), 3u);
 
     pullUp();   // asks for page 1; the answer is slow

@@ -16,7 +16,7 @@ protected:
     std::shared_ptr<MyInfoDetailController> openForm(const Value& info)
     {
         server.replyToAction("myDetailInfo", json({ { "result", 10000 }, { "info", info } }));
-        return open(std::make_shared<MyInfoDetailController>());
+        return app->open(std::make_shared<MyInfoDetailController>());
     }
     // The sex button that shows the chosen picture.
     static std::string chosenSex(const std::shared_ptr<MyInfoDetailController>& form)
@@ -31,7 +31,7 @@ protected:
     }
     std::map<std::string, std::string> lastSubmit() const
     {
-        auto sent = requestsFor("submitDetailInfo");
+        auto sent = server.requestsToAction("submitDetailInfo");
         std::map<std::string, std::string> fields;
         if (!sent.empty())
             for (const char* key : { "account", "nickname", "sex", "address" })
@@ -115,7 +115,7 @@ TEST_F(Profile, NameAndAddressMustBothBeFilledIn)
             ASSERT_EQ(app->visibleAlerts().size(), 1u);
             EXPECT_EQ(app->visibleAlerts().front()->title(), "温馨提示");
             EXPECT_EQ(app->visibleAlerts().front()->message(), "请将信息填写完整");
-            EXPECT_TRUE(requestsFor("submitDetailInfo").empty());
+            EXPECT_TRUE(server.requestsToAction("submitDetailInfo").empty());
             app->tapAlertButton("确定");
         }
         app->navigationController()->popViewControllerAnimated(false);
@@ -167,7 +167,7 @@ TEST_F(Profile, CentreBadgeGoesAfterASubmit)
     archive({ { "lijin", 1 }, { "detailInfo", 0 } });
     server.replyToAction("myDetailInfo", json({ { "result", 10000 }, { "info", { { "nickname", "张三" }, { "sex", 1 }, { "address", "北京市" } } } }));
     server.replyToAction("submitDetailInfo", json({ { "result", 10000 } }));
-    auto centre = open(std::make_shared<PersonCenterController>());
+    auto centre = app->open(std::make_shared<PersonCenterController>());
     auto badge = [&] { return std::static_pointer_cast<SecCustomCell>(centre->tableView()->cellForRowAtIndexPath(IndexPath::forRow(1, 0)))->lastLabel()->text(); };
     EXPECT_EQ(badge(), "待完善");
 
@@ -186,7 +186,7 @@ TEST_F(Profile, FailedLoadGivesAnEmptyForm)
 {
     start();
     server.replyToAction("myDetailInfo", failure());
-    auto form = open(std::make_shared<MyInfoDetailController>());
+    auto form = app->open(std::make_shared<MyInfoDetailController>());
     EXPECT_EQ(app->overlayText(), "当前网络不给力呦!");
     ASSERT_TRUE(form->nameField());
     EXPECT_EQ(form->nameField()->text(), "");

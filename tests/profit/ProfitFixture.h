@@ -26,8 +26,8 @@ protected:
     using ScriptedReply = testing_support::ScriptedReply;
     using TestApp = testing_support::TestApp;
 
-    static ScriptedReply json(const std::string& body) { return ScriptedReply(200, "application/json", body); }
-    static ScriptedReply failure() { return ScriptedReply(500, "text/plain", "down"); }
+    static ScriptedReply json(const std::string& body) { return ScriptedReply::json(body); }
+    static ScriptedReply failure() { return ScriptedReply::failure("down"); }
     // The bundle name of a shown picture, for messages that say which one it is.
     static std::string imageName(const platform::ImagePtr& image) { return image ? image->name() : "<none>"; }
     static std::string path(const std::string& action) { return testing_support::LoopbackServer::actionPath(action); }
@@ -50,12 +50,9 @@ protected:
     {
         app.emplace(screen);
         server.useAsAppServer();
-        app->setDefault("isGuided", platform::Value("YES"));
-        app->setDefault("isLogined", platform::Value("YES"));
-        app->setDefault("phoneNumber", platform::Value("13700000000"));
         if (withArchive)
             FileManager::saveObjectWith(*archivedSummary());
-        app->launch();
+        app->launchSignedIn("13700000000");
     }
 
     std::shared_ptr<MainTabBarController> shell() const { return app->root<MainTabBarController>(); }
@@ -83,7 +80,7 @@ protected:
         EXPECT_TRUE(tapTab(1));
         EXPECT_TRUE(tapTab(0));
     }
-    std::size_t sent(const std::string& action) const { return server.requestsTo(path(action)).size(); }
+    std::size_t sent(const std::string& action) const { return server.requestsToAction(action).size(); }
 
     // Declared first: it outlives the app, whose teardown still runs what is under way.
     testing_support::LoopbackServer server;

@@ -32,8 +32,8 @@ protected:
 
     static constexpr const char* phone = "13700000000";
 
-    static ScriptedReply json(const Value& body) { return { 200, "application/json", body.dump() }; }
-    static ScriptedReply failure() { return { 500, "text/plain", "down" }; }
+    static ScriptedReply json(const Value& body) { return ScriptedReply::jsonOf(body); }
+    static ScriptedReply failure() { return ScriptedReply::failure("down"); }
     static std::string path(const std::string& action) { return testing_support::LoopbackServer::actionPath(action); }
     // One task; `fields` adds to or replaces the plain values.
     static Value task(const std::string& name, Value fields = Value::object())
@@ -85,10 +85,7 @@ protected:
                 replies.pop_front();
             return reply;
         });
-        app->setDefault("isGuided", Value("YES"));
-        app->setDefault("isLogined", Value("YES"));
-        app->setDefault("phoneNumber", Value(phone));
-        app->launch();
+        app->launchSignedIn(phone);
     }
 
     std::shared_ptr<MainTabBarController> shell() const { return app->root<MainTabBarController>(); }

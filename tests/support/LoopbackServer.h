@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Values.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -43,6 +45,12 @@ struct ScriptedReply {
         : status(status), contentType(std::move(contentType)), body(std::move(body))
     {
     }
+    // A 200 answer with this JSON text, as written.
+    static ScriptedReply json(std::string body) { return { 200, "application/json", std::move(body) }; }
+    // A 200 answer with this value as JSON.
+    static ScriptedReply jsonOf(const platform::Value& body) { return json(body.dump()); }
+    // A server error: 500 with this plain text.
+    static ScriptedReply failure(std::string body = {}) { return { 500, "text/plain", std::move(body) }; }
     ScriptedReply withHeader(std::string name, std::string value) const
     {
         auto copy = *this;
@@ -102,6 +110,7 @@ public:
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
+    std::vector<RecordedRequest> requestsToAction(const std::string& action) const { return requestsTo(actionPath(action)); }
     std::size_t requestCount() const;
     RecordedRequest lastRequest() const;
     void clearRequests();

@@ -110,6 +110,23 @@ void TestApp::launch(const Value& launchOptions)
     runUntilIdle();
 }
 
+void TestApp::launchSignedIn(const std::optional<std::string>& phone)
+{
+    setDefault("isGuided", Value("YES"));
+    setDefault("isLogined", Value("YES"));
+    if (phone)
+        setDefault("phoneNumber", Value(*phone));
+    launch();
+}
+
+void TestApp::launchThenSignIn(const std::string& phone)
+{
+    setDefault("isGuided", Value("YES"));
+    setDefault("phoneNumber", Value(phone));
+    launch();
+    setDefault("isLogined", Value("YES"));
+}
+
 std::shared_ptr<AppDelegate> TestApp::delegate() const
 {
     return std::dynamic_pointer_cast<AppDelegate>(Application::shared().delegate());
@@ -310,6 +327,14 @@ void TestApp::setNetwork(NetworkStatus status)
 {
     Reachability::setNetworkStatus(status);
     runUntilIdle();
+}
+
+std::vector<std::string> labelTexts(const std::shared_ptr<View>& root)
+{
+    std::vector<std::string> texts;
+    for (const auto& label : findViews<Label>(root))
+        texts.push_back(label->text());
+    return texts;
 }
 
 }

@@ -57,6 +57,13 @@ public:
     void setDefault(const std::string& key, platform::OptionalValue value);
     // Launches with a new AppDelegate and runs what the launch posted.
     void launch(const platform::Value& launchOptions = platform::Value::object());
+    // Launches as a user past the guide who signed in on an earlier run: "isGuided" and
+    // "isLogined" stored, and "phoneNumber" when there is one.
+    void launchSignedIn(const std::optional<std::string>& phone = std::nullopt);
+    // Launches past the guide with the phone number stored but no sign-in, and only then
+    // stores "isLogined", as a sign-in during the run would: the launch itself saw a
+    // signed-out user.
+    void launchThenSignIn(const std::string& phone);
 
     // --- The app ---
     std::shared_ptr<AppDelegate> delegate() const;
@@ -71,6 +78,15 @@ public:
     std::shared_ptr<platform::ViewController> topScreen() const;
     template<typename T>
     std::shared_ptr<T> topScreenAs() const { return std::dynamic_pointer_cast<T>(topScreen()); }
+    // Pushes the screen onto the stack on show without animation, as a row tap would,
+    // and runs what that started (its first requests answered).
+    template<typename T>
+    std::shared_ptr<T> open(std::shared_ptr<T> screen)
+    {
+        navigationController()->pushViewController(screen, false);
+        runUntilIdle();
+        return screen;
+    }
 
     // --- Finding views (front-most first, hidden and transparent views skipped) ---
     // Under `within`, or the whole key window when nullptr. Prefers a view a tap would
@@ -126,5 +142,8 @@ public:
 private:
     TempHome m_home;
 };
+
+// The texts of the labels under the view (itself included), in tree order.
+std::vector<std::string> labelTexts(const std::shared_ptr<platform::View>& root);
 
 }

@@ -233,7 +233,7 @@ TEST_F(MissionScreen, PopupShowsTheTaskOverACover)
         const auto& onTop = app->window()->subviews();
         EXPECT_EQ(onTop.back(), detail);
 
-        auto texts = labelTexts(detail);
+        auto texts = testing_support::labelTexts(detail);
         for (const char* text : { "任务详情", "首次分享", "已完成", "任务说明:", "分享一次即可" })
             EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
         EXPECT_EQ(detail->startButton()->currentTitle(), "去分享");

@@ -27,9 +27,9 @@ protected:
     using ScriptedReply = testing_support::ScriptedReply;
     using TestApp = testing_support::TestApp;
 
-    static ScriptedReply json(const std::string& body) { return ScriptedReply(200, "application/json", body); }
-    static ScriptedReply jsonOf(const platform::Value& body) { return json(body.dump()); }
-    static ScriptedReply failure() { return ScriptedReply(500, "text/plain", "down"); }
+    static ScriptedReply json(const std::string& body) { return ScriptedReply::json(body); }
+    static ScriptedReply jsonOf(const platform::Value& body) { return ScriptedReply::jsonOf(body); }
+    static ScriptedReply failure() { return ScriptedReply::failure("down"); }
     static std::string path(const std::string& action) { return testing_support::LoopbackServer::actionPath(action); }
 
     void launch(platform::Size screen = TestApp::screen568)
@@ -38,10 +38,7 @@ protected:
         app.emplace(screen);
         server.clearRequests();
         server.useAsAppServer();
-        app->setDefault("isGuided", platform::Value("YES"));
-        app->setDefault("isLogined", platform::Value("YES"));
-        app->setDefault("phoneNumber", platform::Value("13700000000"));
-        app->launch();
+        app->launchSignedIn("13700000000");
     }
 
     std::shared_ptr<MainTabBarController> shell() const { return app->root<MainTabBarController>(); }
@@ -53,7 +50,7 @@ protected:
     {
         return std::dynamic_pointer_cast<ProfitViewController>(profitStack()->viewControllers().front());
     }
-    std::size_t sent(const std::string& action) const { return server.requestsTo(path(action)).size(); }
+    std::size_t sent(const std::string& action) const { return server.requestsToAction(action).size(); }
 
     // A direct child of the window with the tag (the overlays lie there).
     std::shared_ptr<platform::View> onWindow(int tag) const
@@ -62,14 +59,6 @@ protected:
             if (view->tag() == tag)
                 return view;
         return nullptr;
-    }
-
-    static std::vector<std::string> labelTexts(const std::shared_ptr<platform::View>& root)
-    {
-        std::vector<std::string> texts;
-        for (const auto& label : platform::findViews<platform::Label>(root))
-            texts.push_back(label->text());
-        return texts;
     }
 
     // Declared first: it outlives the app, whose teardown still runs what is under way.

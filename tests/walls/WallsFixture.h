@@ -22,8 +22,8 @@ protected:
     using ScriptedReply = testing_support::ScriptedReply;
     using TestApp = testing_support::TestApp;
 
-    static ScriptedReply json(const std::string& body) { return ScriptedReply(200, "application/json", body); }
-    static ScriptedReply failure() { return ScriptedReply(500, "text/plain", "down"); }
+    static ScriptedReply json(const std::string& body) { return ScriptedReply::json(body); }
+    static ScriptedReply failure() { return ScriptedReply::failure("down"); }
     // A successful configuration listing these wall ids, in this order.
     static ScriptedReply wallList(const std::string& ids)
     {
@@ -47,10 +47,7 @@ protected:
     {
         app.emplace(screen);
         server.useAsAppServer();
-        app->setDefault("isGuided", platform::Value("YES"));
-        app->setDefault("isLogined", platform::Value("YES"));
-        app->setDefault("phoneNumber", phone ? platform::OptionalValue(platform::Value(*phone)) : std::nullopt);
-        app->launch();
+        app->launchSignedIn(phone);
     }
 
     std::shared_ptr<MainTabBarController> shell() const { return app->root<MainTabBarController>(); }
@@ -80,7 +77,7 @@ protected:
             titles.push_back(cell ? cell->wallLabel()->text() : "<not a wall tile>");
         return titles;
     }
-    std::size_t sent(const std::string& action) const { return server.requestsTo(path(action)).size(); }
+    std::size_t sent(const std::string& action) const { return server.requestsToAction(action).size(); }
 
     // Declared first: it outlives the app, whose teardown still runs what is under way.
     testing_support::LoopbackServer server;
