@@ -87,10 +87,11 @@ TEST_F(StandinPictures, EveryPictureTheRepliesNameIsServedOnTheServersOwnPort)
     for (const auto& address : fromReplies)
         EXPECT_TRUE(fromSeed.count(address)) << address << " is named by a reply but is not a sample address on this port";
 
+    httplib::Client http("127.0.0.1", m_server->port());
     for (const auto& address : fromSeed) {
         SCOPED_TRACE(address);
         ASSERT_EQ(address.rfind(base + picturePath, 0), 0u);
-        auto got = m_client->Get(address.substr(base.size()));
+        auto got = http.Get(address.substr(base.size()));
         ASSERT_TRUE(got);
         EXPECT_EQ(got->status, 200);
         EXPECT_EQ(got->get_header_value("Content-Type"), "image/png");
@@ -101,7 +102,7 @@ TEST_F(StandinPictures, EveryPictureTheRepliesNameIsServedOnTheServersOwnPort)
 
     // Only the pictures' own folder is served.
     for (const char* path : { "/standin/img/missing.png", "/standin/img/..%2Fitems.json", "/standin/img/../items.json" }) {
-        auto got = m_client->Get(path);
+        auto got = http.Get(path);
         ASSERT_TRUE(got);
         EXPECT_EQ(got->status, 404) << path;
     }
