@@ -80,8 +80,12 @@ TEST_F(StandinPictures, EveryPictureTheRepliesNameIsServedOnTheServersOwnPort)
             continue;
         std::ifstream in(entry.path());
         json seed = json::parse(in);
-        standin::BaseAddress::rebase(seed, base);
-        collectPictureAddresses(seed, fromSeed);
+        standin::rebaseSampleAddresses(seed, base);
+        std::set<std::string> found;
+        collectPictureAddresses(seed, found);
+        // The mall's pages name their pictures by path on the stand-in's own site.
+        for (const auto& address : found)
+            fromSeed.insert(address.starts_with("/") ? base + address : address);
     }
     ASSERT_GE(fromSeed.size(), 20u);
     for (const auto& address : fromReplies)
@@ -110,8 +114,8 @@ TEST_F(StandinPictures, EveryPictureTheRepliesNameIsServedOnTheServersOwnPort)
 
 TEST(StandinBaseAddress, SampleAddressesMoveToThePortInUse)
 {
-    EXPECT_EQ(standin::BaseAddress::of("127.0.0.1", 9100), "http://127.0.0.1:9100");
-    EXPECT_EQ(standin::BaseAddress::of("0.0.0.0", 9100), "http://127.0.0.1:9100");
+    EXPECT_EQ(standin::baseAddress("127.0.0.1", 9100), "http://127.0.0.1:9100");
+    EXPECT_EQ(standin::baseAddress("0.0.0.0", 9100), "http://127.0.0.1:9100");
 
     nlohmann::json reply = {
         { "picUrl", "http://127.0.0.1:8818/standin/img/app101-banner.png" },
@@ -120,7 +124,7 @@ TEST(StandinBaseAddress, SampleAddressesMoveToThePortInUse)
         { "elsewhere", "http://mall.example/http://127.0.0.1:8818/" },
         { "amount", 10 },
     };
-    standin::BaseAddress::rebase(reply, "http://127.0.0.1:9100");
+    standin::rebaseSampleAddresses(reply, "http://127.0.0.1:9100");
     EXPECT_EQ(reply["picUrl"], "http://127.0.0.1:9100/standin/img/app101-banner.png");
     EXPECT_EQ(reply["list"][0], "http://127.0.0.1:9100/standin/web/a.html?x=1");
     EXPECT_EQ(reply["list"][1], "http://127.0.0.1:9100");

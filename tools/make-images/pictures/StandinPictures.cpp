@@ -191,6 +191,7 @@ std::vector<StandinPictures::Picture> StandinPictures::fromSeedData(const std::f
     json items = read(folder / "items.json", &problem);
     json config = read(folder / "config.json", &problem);
     json standin = read(folder / "standin.json", &problem);
+    json mall = read(folder / "mall.json", &problem);
     if (!problem.empty()) {
         if (error)
             *error = problem;
@@ -227,7 +228,7 @@ std::vector<StandinPictures::Picture> StandinPictures::fromSeedData(const std::f
         out.add(text(item, "picUrl"), goods(title, price, 320, 120));
     }
     out.add(text(config, "selfSharePic"), { "share", 60, 60, [](PictureCanvas& c) { Drawings::appMark(c, c.bounds()); } });
-    for (const json* file : { &apps, &hot, &ads, &shares, &items, &config, &standin })
+    for (const json* file : { &apps, &hot, &ads, &shares, &items, &config, &standin, &mall })
         out.sweep(*file);
     return out.pictures;
 }

@@ -6,18 +6,21 @@
 
 namespace standin {
 
-// Where the stand-in is reached. The sample files write their addresses (pictures, web
-// pages, the mall) for the default port; a stand-in on another port answers with its own
-// address instead, so whatever it names it also serves.
-class BaseAddress {
-public:
-    // The address the sample files are written for.
-    static constexpr const char* seeded = "http://127.0.0.1:8818";
+// Where the stand-in's own pages and pictures are reached: the host it listens on (a
+// wildcard address reads as the loopback one) and the port it runs on.
+inline std::string baseAddress(const std::string& host, int port)
+{
+    std::string reachable = host.empty() || host == "0.0.0.0" || host == "::" ? std::string("127.0.0.1") : host;
+    if (reachable.find(':') != std::string::npos)
+        reachable = "[" + reachable + "]";
+    return "http://" + reachable + ":" + std::to_string(port);
+}
 
-    // "http://HOST:PORT"; a wildcard host is reached on the loopback.
-    static std::string of(const std::string& host, int port);
-    // Every text in the value that begins with the seeded address begins with `base` instead.
-    static void rebase(nlohmann::json& value, const std::string& base);
-};
+// The address the sample files write their addresses for (pictures, web pages).
+inline constexpr const char* seededBaseAddress = "http://127.0.0.1:8818";
+
+// Every text in the value that begins with the seeded address begins with `base`
+// instead, so a stand-in on another port names what it serves.
+void rebaseSampleAddresses(nlohmann::json& value, const std::string& base);
 
 }

@@ -2,6 +2,7 @@
 
 #include "tools/standin-server/standin/ActionTable.h"
 #include "tools/standin-server/standin/Backend.h"
+#include "tools/standin-server/standin/MallSite.h"
 #include "tools/standin-server/standin/ServerOptions.h"
 
 #include <httplib.h>
@@ -17,8 +18,9 @@ namespace standin {
 // The local stand-in for the app's server: every action of the app's
 // protocol at /app188/<action>.kvel, plus three endpoints under /standin/
 // that play the SMS service's side (send a code, read the live code, check
-// a code), and the sample data's pictures under /standin/img/. Addresses in
-// replies name the port the server runs on.
+// a code), the points mall's sample site under /standin/mall/ and the sample
+// data's pictures under /standin/img/. Addresses in replies name the port the
+// server runs on.
 //
 // A request that is not a well-formed form with a sound frame is refused
 // with HTTP 400 and {"result": 10099, "msg": ...}; an unknown action with
@@ -37,7 +39,7 @@ public:
     void stop();
     int port() const { return m_port; }
     // "http://127.0.0.1:PORT" once started: the sample data's addresses in replies use it.
-    const std::string& baseAddress() const { return m_baseAddress; }
+    const std::string& baseAddress() const { return m_backend->baseAddress(); }
 
     static constexpr size_t maxBodyBytes = 128 * 1024;
 
@@ -51,11 +53,11 @@ private:
 
     std::unique_ptr<Backend> m_backend;
     ActionTable m_actions;
+    MallSite m_mall;
     httplib::Server m_http;
     std::thread m_thread;
     std::atomic<bool> m_listenEnded { false };
     int m_port { 0 };
-    std::string m_baseAddress;
     std::mutex m_logMutex;
 };
 
