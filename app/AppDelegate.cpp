@@ -255,7 +255,11 @@ void AppDelegate::diss(const std::shared_ptr<View>& overlay, const std::shared_p
 
 std::string AppDelegate::installLink()
 {
-    return AppEnvironment::shared().serviceKey("updateManifestURL");
+    // The scheme and the query words are the installer's; the manifest lives on the
+    // product's web host under the name the settings give it.
+    const auto& environment = AppEnvironment::shared();
+    return "itms-services:///?action=download-manifest&url=https://" + environment.serviceKey("product.webHost") + "/"
+        + environment.serviceKey("update.manifestName") + ".plist";
 }
 
 // --- Push tags and alias ---

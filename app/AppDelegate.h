@@ -59,7 +59,9 @@ public:
     void addCheckVersionViewWithmodel(const std::shared_ptr<VersionModel>& model, int style);
     // Removes one prompt: the overlay and card that belong together.
     void diss(const std::shared_ptr<platform::View>& overlay, const std::shared_ptr<platform::View>& card);
-    // The over-the-air install link opened by a prompt's "确定".
+    // The over-the-air install link opened by a prompt's "确定": the install manifest
+    // named by the setting "update.manifestName" (without ".plist") on the product's web
+    // host ("product.webHost").
     static std::string installLink();
 
     // --- Push tags and alias ---

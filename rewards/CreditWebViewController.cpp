@@ -20,6 +20,15 @@ std::weak_ptr<NavigationController>& creditWebHeldNavigation()
     return held;
 }
 
+// The presented mall screens alive now. The flag of the presented form is set while any
+// lives: once the last one has gone, a mall pushed onto a stack answers its commands
+// again.
+int& creditWebPresentedScreens()
+{
+    static int alive = 0;
+    return alive;
+}
+
 std::optional<std::string> creditWebAddress(const Notification& note)
 {
     if (!note.userInfo.is_object())
@@ -47,15 +56,37 @@ CreditWebViewController::CreditWebViewController(URLRequest request)
 {
 }
 
+std::shared_ptr<CreditWebViewController> CreditWebViewController::initWithUrlByPresent(std::string url)
+{
+    auto screen = std::make_shared<CreditWebViewController>(std::move(url));
+    screen->m_dismissItem = std::make_shared<BarButtonItem>("返回", BarButtonItemStyle::Done, [weak = screen->weakSelf()] {
+        if (auto self = weak.lock())
+            self->dismiss();
+    });
+    screen->navigationItem().setLeftBarButtonItem(screen->m_dismissItem);
+    ++creditWebPresentedScreens();
+    screen->observeCommands();
+    return screen;
+}
+
 CreditWebViewController::~CreditWebViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(static_cast<const ViewController*>(this)));
+    if (m_dismissItem)
+        --creditWebPresentedScreens();
+    if (isPresented())
+        return;
     // Once no mall screen is left on the held stack, the next one to load answers the
     // commands again.
     auto& held = creditWebHeldNavigation();
     auto navigation = held.lock();
     if (!navigation || !lowestMallScreen(*navigation))
         held.reset();
+}
+
+bool CreditWebViewController::isPresented()
+{
+    return creditWebPresentedScreens() > 0;
 }
 
 std::weak_ptr<CreditWebViewController> CreditWebViewController::weakSelf()
@@ -71,9 +102,21 @@ void CreditWebViewController::observe(const std::string& name, void (CreditWebVi
     });
 }
 
+void CreditWebViewController::observeCommands()
+{
+    observe("dbnewopen", &CreditWebViewController::shouldNewOpen);
+    observe("dbbackrefresh", &CreditWebViewController::shouldBackRefresh);
+    observe("dbback", &CreditWebViewController::shouldBack);
+    observe("dbbackroot", &CreditWebViewController::shouldBackRoot);
+    observe("dbbackrootrefresh", &CreditWebViewController::shouldBackRootRefresh);
+}
+
 std::shared_ptr<NavigationController> CreditWebViewController::getNavCon()
 {
-    return creditWebHeldNavigation().lock();
+    if (!isPresented())
+        return creditWebHeldNavigation().lock();
+    auto* own = navigationController();
+    return own ? std::static_pointer_cast<NavigationController>(own->sharedController()) : nullptr;
 }
 
 std::shared_ptr<CreditWebViewController> CreditWebViewController::lowestMallScreen(const NavigationController& navigation)
@@ -97,17 +140,15 @@ const std::string& CreditWebViewController::plainUserAgent()
 void CreditWebViewController::viewDidLoad()
 {
     auto& held = creditWebHeldNavigation();
-    if (!held.lock() && navigationController()) {
+    if (!held.lock() && !isPresented() && navigationController()) {
         held = std::static_pointer_cast<NavigationController>(navigationController()->sharedController());
-        observe("dbnewopen", &CreditWebViewController::shouldNewOpen);
-        observe("dbbackrefresh", &CreditWebViewController::shouldBackRefresh);
-        observe("dbback", &CreditWebViewController::shouldBack);
-        observe("dbbackroot", &CreditWebViewController::shouldBackRoot);
-        observe("dbbackrootrefresh", &CreditWebViewController::shouldBackRootRefresh);
+        observeCommands();
     }
     observe("duiba-autologin-visit", &CreditWebViewController::setRefreshCurrentUrl);
 
     BaseReturnViewController::viewDidLoad();
+    if (m_dismissItem)
+        navigationItem().setLeftBarButtonItem(m_dismissItem);
     double W = Screen::mainBounds().width();
     double H = Screen::mainBounds().height();
 
@@ -204,12 +245,26 @@ void CreditWebViewController::onShareClick()
     });
 }
 
+void CreditWebViewController::dismiss()
+{
+    if (auto* navigation = navigationController())
+        navigation->dismissViewController(true);
+}
+
+void CreditWebViewController::refreshParentPage(const URLRequest& request)
+{
+    if (m_webView)
+        m_webView->loadRequest(request);
+}
+
 void CreditWebViewController::shouldNewOpen(const Notification& note)
 {
     auto navigation = getNavCon();
     auto address = creditWebAddress(note);
     if (!navigation || !address)
         return;
+    if (auto top = navigation->topViewController())
+        top->navigationItem().setBackBarButtonItem(std::make_shared<BarButtonItem>("返回", BarButtonItemStyle::Bordered, BarButtonItem::Action {}));
     navigation->pushViewController(std::make_shared<CreditWebViewController>(URLRequest::requestWithURL(*address)), true);
 }
 

@@ -104,9 +104,13 @@ void NavigationController::updateBar()
         });
     }
     std::function<void()> back;
-    if (m_stack.size() > 1)
+    std::string backTitle;
+    if (m_stack.size() > 1) {
         back = [this] { popViewControllerAnimated(true); };
-    m_bar->showItem(item, back);
+        if (const auto& below = m_stack[m_stack.size() - 2]->navigationItem().backBarButtonItem())
+            backTitle = below->title();
+    }
+    m_bar->showItem(item, back, backTitle);
 }
 
 void NavigationController::updateTabBar()

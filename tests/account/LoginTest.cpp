@@ -1,4 +1,5 @@
 #include "account/LoginViewController.h"
+#include "platform/foundation/Text.h"
 #include "app/MainTabBarController.h"
 #include "platform/services/LocationServices.h"
 #include "platform/services/PushService.h"
@@ -8,11 +9,13 @@
 #include "support/FileManager.h"
 #include "support/MyTool.h"
 #include "tests/account/AccountFlow.h"
+#include "tests/support/TextFieldOnScreen.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform;
 using namespace account_testing;
+using testing_support::TextFieldOnScreen;
 
 namespace {
 
@@ -196,4 +199,34 @@ TEST(Login, SmallScreenLiftsTheFormForTheKeyboard)
         EXPECT_EQ(scroll->contentOffset().y, 0);
         EXPECT_FALSE(flow.loginScreen()->passWordField()->isEditing());
     }
+}
+
+// A 200-digit number and a long password typed into the form: the field being typed
+// into shows the end of its text and the caret, the other shows its start cut with
+// "…"; a tap on the background ends editing and both show their start.
+TEST(Login, LongEntriesShowTheirEndWhileTyped)
+{
+    AccountFlow flow;
+    auto screen = flow.loginScreen();
+    std::string digits;
+    for (int i = 0; i < 200; ++i)
+        digits += static_cast<char>('0' + (i * 3 + 1) % 10);
+    const std::string password = "a-long-password-that-will-never-fit-the-field-9";
+
+    ASSERT_TRUE(flow.app.typeInto(LoginViewController::PhoneTag, digits));
+    EXPECT_TRUE(TextFieldOnScreen::read(*screen->phoneTextField()).showsTheEndWhileEditing());
+
+    ASSERT_TRUE(flow.app.typeInto(LoginViewController::PassWordTag, password));
+    auto phone = TextFieldOnScreen::read(*screen->phoneTextField());
+    EXPECT_TRUE(phone.showsTheStartCutShort());
+    EXPECT_EQ(phone.text()->text, digits);
+    auto typing = TextFieldOnScreen::read(*screen->passWordField());
+    EXPECT_TRUE(typing.showsTheEndWhileEditing());
+    EXPECT_EQ(Text::length(typing.text()->text), password.size()) << "one bullet a character";
+
+    ASSERT_TRUE(flow.app.tapPoint({ 160, 500 }));
+    EXPECT_FALSE(screen->passWordField()->isEditing());
+    EXPECT_TRUE(TextFieldOnScreen::read(*screen->passWordField()).showsTheStartCutShort());
+    EXPECT_EQ(screen->phoneTextField()->text(), digits);
+    EXPECT_EQ(screen->passWordField()->text(), password);
 }
