@@ -254,8 +254,9 @@ TEST_F(LuckyDraw, ClosingStopsWhatIsOnItsWay)
     ASSERT_TRUE(tapNow(profit()->btn()));
     ASSERT_TRUE(tapNow(drawRow()));
     ASSERT_TRUE(tapNow(profit()->btn()));
+    app->runUntilIdle();
+    EXPECT_EQ(server.heldAt(path("getIosLotteryInfo")), 2u);
     server.release(path("getIosLotteryInfo"));
-    ASSERT_TRUE(app->runUntil([&] { return sent("getIosLotteryInfo") == 2u; }));
     app->runUntilIdle();
     app->advance(1s);
     EXPECT_FALSE(app->overlayShown());
@@ -269,7 +270,6 @@ TEST_F(LuckyDraw, ClosingStopsWhatIsOnItsWay)
     drawOnce();
     ASSERT_TRUE(app->tap(profit()->btn()));
     app->advance(4s);
-    app->runUntil([&] { return stripText(ProfitView::totalTag) == "42.00"; }, 2s);
     EXPECT_EQ(stripText(ProfitView::totalTag), "42.00");
     EXPECT_EQ(winPictures(), 0u);
     EXPECT_FALSE(findView<DialView>(app->window()));
