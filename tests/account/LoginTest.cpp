@@ -2,7 +2,9 @@
 #include "platform/foundation/Text.h"
 #include "app/MainTabBarController.h"
 #include "platform/services/LocationServices.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/PushService.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UIDriver.h"
 #include "server/LoginInfo.h"
@@ -199,6 +201,54 @@ TEST(Login, SmallScreenLiftsTheFormForTheKeyboard)
         EXPECT_EQ(scroll->contentOffset().y, 0);
         EXPECT_FALSE(flow.loginScreen()->passWordField()->isEditing());
     }
+}
+
+// The register and login buttons have no titles of their own: in the scale-2 window
+// their pictures, read from the files drawn for that scale, differ and carry the words.
+TEST(Login, RegisterAndLoginButtonsShowTheirWords)
+{
+    AccountFlow flow;
+    ASSERT_TRUE(flow.loginScreen());
+    auto registerButton = std::dynamic_pointer_cast<Button>(flow.app.viewWithTag(3));
+    auto loginButton = std::dynamic_pointer_cast<Button>(flow.app.viewWithTag(4));
+    ASSERT_TRUE(registerButton && loginButton);
+    Renderer renderer(flow.app.window()->bounds().size, 2);
+    renderer.render(*flow.app.window());
+
+    auto luminance = [&](double x, double y) {
+        auto p = renderer.readPixel(x, y);
+        return (p.red * 299 + p.green * 587 + p.blue * 114) / 1000;
+    };
+    std::vector<std::vector<int>> looks;
+    for (const auto& button : { registerButton, loginButton }) {
+        ASSERT_TRUE(button->currentBackgroundImage());
+        EXPECT_EQ(button->currentBackgroundImage()->scale(), 2);
+        Rect frame = button->convertRectToView(button->bounds(), nullptr);
+        // Across the middle of the button, glyph strokes turn light to dark and back
+        // many times; a plain shape is one colour inside its edges.
+        int turns = 0;
+        for (double y = frame.midY() - 6; y <= frame.midY() + 6; y += 0.5) {
+            std::vector<int> row;
+            for (double x = frame.minX() + 8; x < frame.maxX() - 8; x += 0.5)
+                row.push_back(luminance(x, y));
+            auto [low, high] = std::minmax_element(row.begin(), row.end());
+            int middle = (*low + *high) / 2, changes = 0;
+            for (std::size_t i = 1; i < row.size(); ++i)
+                changes += *high - *low > 60 && (row[i - 1] < middle) != (row[i] < middle);
+            turns = std::max(turns, changes);
+        }
+        EXPECT_GE(turns, 8) << "no words on button " << button->tag();
+        std::vector<int> look;
+        for (double y = frame.minY() + 0.25; y < frame.maxY(); y += 0.5)
+            for (double x = frame.minX() + 0.25; x < frame.maxX(); x += 0.5)
+                look.push_back(luminance(x, y));
+        looks.push_back(std::move(look));
+    }
+    ASSERT_EQ(looks[0].size(), looks[1].size());
+    int differing = 0;
+    for (std::size_t i = 0; i < looks[0].size(); ++i)
+        differing += std::abs(looks[0][i] - looks[1][i]) > 40;
+    EXPECT_GT(differing, static_cast<int>(looks[0].size() / 3));
 }
 
 // A 200-digit number and a long password typed into the form: the field being typed

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace standin {
@@ -13,5 +15,12 @@ inline std::string baseAddress(const std::string& host, int port)
         reachable = "[" + reachable + "]";
     return "http://" + reachable + ":" + std::to_string(port);
 }
+
+// The address the sample files write their addresses for (pictures, web pages).
+inline constexpr const char* seededBaseAddress = "http://127.0.0.1:8818";
+
+// Every text in the value that begins with the seeded address begins with `base`
+// instead, so a stand-in on another port names what it serves.
+void rebaseSampleAddresses(nlohmann::json& value, const std::string& base);
 
 }

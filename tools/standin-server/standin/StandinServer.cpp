@@ -1,6 +1,7 @@
 #include "tools/standin-server/standin/StandinServer.h"
 
 #include "tools/standin-server/standin/BaseAddress.h"
+#include "tools/standin-server/standin/PictureRoutes.h"
 #include "tools/standin-server/standin/Reply.h"
 #include "tools/standin-server/standin/RequestFrame.h"
 #include "tools/standin-server/standin/TextRules.h"
@@ -60,6 +61,7 @@ StandinServer::StandinServer(ServerOptions options)
         handleSmsVerify(request, response);
     });
     m_mall.install(m_http);
+    PictureRoutes::install(m_http, m_backend->options().seedDir / "img");
     // Whatever the HTTP layer refuses by itself (no such path, a body too large)
     // still answers with a JSON object.
     m_http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
@@ -99,7 +101,7 @@ bool StandinServer::start()
             return false;
         m_port = options.port;
     }
-    m_backend->setBaseAddress(baseAddress(options.host, m_port));
+    m_backend->setBaseAddress(standin::baseAddress(options.host, m_port));
     m_listenEnded = false;
     m_thread = std::thread([this] {
         m_http.listen_after_bind();
@@ -171,6 +173,7 @@ void StandinServer::runAction(const httplib::Request& request, httplib::Response
     }
 
     json reply = action->handler(*m_backend, actionRequest);
+    rebaseSampleAddresses(reply, m_backend->baseAddress());
     if (logRequests)
         log(name + " -> " + reply.value("result", json()).dump());
     sendJson(response, 200, reply);

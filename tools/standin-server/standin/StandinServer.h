@@ -18,7 +18,9 @@ namespace standin {
 // The local stand-in for the app's server: every action of the app's
 // protocol at /app188/<action>.kvel, plus three endpoints under /standin/
 // that play the SMS service's side (send a code, read the live code, check
-// a code) and the points mall's sample site under /standin/mall/.
+// a code), the points mall's sample site under /standin/mall/ and the sample
+// data's pictures under /standin/img/. Addresses in replies name the port the
+// server runs on.
 //
 // A request that is not a well-formed form with a sound frame is refused
 // with HTTP 400 and {"result": 10099, "msg": ...}; an unknown action with
@@ -36,6 +38,8 @@ public:
     bool start();
     void stop();
     int port() const { return m_port; }
+    // "http://127.0.0.1:PORT" once started: the sample data's addresses in replies use it.
+    const std::string& baseAddress() const { return m_backend->baseAddress(); }
 
     static constexpr size_t maxBodyBytes = 128 * 1024;
 
