@@ -16,12 +16,7 @@ PangoLayout* layoutFor(cairo_t* cr, const std::string& text, double size, Weight
 {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     // The renderer's options: no hinting, so a picture looks the same at every scale.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
-    cairo_font_options_destroy(options);
+    platform::TextMeasurer::applyFontOptions(pango_layout_get_context(layout));
     pango_layout_context_changed(layout);
     platform::Font font = weight == Weight::Bold ? platform::Font::boldSystemFont(size) : platform::Font::systemFont(size);
     PangoFontDescription* description = pango_font_description_from_string(font.pangoDescription().c_str());
