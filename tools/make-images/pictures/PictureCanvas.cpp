@@ -192,14 +192,14 @@ void PictureCanvas::text(const std::string& text, const Box& box, double size, c
     if (width > box.width && width > 0)
         size *= box.width / width;
     PangoLayout* layout = layoutFor(m_cr, text, size, weight);
-    PangoRectangle ink_, logical;
-    pango_layout_get_extents(layout, &ink_, &logical);
+    PangoRectangle inkBox, logical;
+    pango_layout_get_extents(layout, &inkBox, &logical);
     double w = static_cast<double>(logical.width) / PANGO_SCALE;
     double h = static_cast<double>(logical.height) / PANGO_SCALE;
     double x = align == Align::Left ? box.x : align == Align::Right ? box.maxX() - w : box.x + (box.width - w) / 2;
     // Centred on the glyphs' ink, not the line box: the face's line box is tall below.
-    double inkTop = static_cast<double>(ink_.y) / PANGO_SCALE;
-    double inkHeight = static_cast<double>(ink_.height) / PANGO_SCALE;
+    double inkTop = static_cast<double>(inkBox.y) / PANGO_SCALE;
+    double inkHeight = static_cast<double>(inkBox.height) / PANGO_SCALE;
     double y = inkHeight > 0 ? box.y + box.height / 2 - (inkTop + inkHeight / 2) : box.y + (box.height - h) / 2;
     cairo_move_to(m_cr, x, y);
     setInk(ink);
