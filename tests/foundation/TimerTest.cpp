@@ -66,3 +66,19 @@ TEST(Timer, StopsWhenItsOwnerGoes)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(leaving, nullptr);
 }
+
+TEST(Timer, ATaskMayKeepItsOwnerAlive)
+{
+    testing_support::TempHome home;
+    // As the SMS countdown does: the timer's task holds the owner until something stops
+    // the timer, and dropping the task lets the owner, and its timer, go.
+    auto owner = std::make_shared<Owner>();
+    std::weak_ptr<Owner> weak = owner;
+    owner->timer.startRepeating(1s, [owner] { owner->fired.push_back(nowMs()); });
+    owner.reset();
+    RunLoop::main().advance(2s);
+    ASSERT_FALSE(weak.expired());
+    EXPECT_EQ(weak.lock()->fired, (std::vector<long long> { 1000, 2000 }));
+    RunLoop::main().reset();
+    EXPECT_TRUE(weak.expired());
+}
