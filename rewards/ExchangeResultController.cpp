@@ -23,9 +23,9 @@ void ExchangeResultController::viewDidLoad()
     setTitle("提现结果");
     Rect screen = Screen::mainBounds();
     m_tableView = std::make_shared<TableView>(Rect { 0, 64, screen.width(), screen.height() - 64 }, TableViewStyle::Plain);
-    auto self = weakSelf().lock();
-    m_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
-    m_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
+    auto controller = weakSelf().lock();
+    m_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(controller));
+    m_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(controller));
     // No separator lines below the last record; the others run the full width.
     m_tableView->setTableFooterView(std::make_shared<View>());
     m_tableView->setRowHeight(ExchangeCell::rowHeight);

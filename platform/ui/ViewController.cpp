@@ -205,8 +205,8 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     }
     std::weak_ptr<View> weakWindow = window->sharedView();
     auto finish = [keepPresenter, controller, visible, weakWindow, completion = std::move(completion)](bool) {
-        if (auto window = std::static_pointer_cast<Window>(weakWindow.lock()))
-            --window->m_slidingScreens;
+        if (auto slidingWindow = std::static_pointer_cast<Window>(weakWindow.lock()))
+            --slidingWindow->m_slidingScreens;
         if (keepPresenter->m_presented != controller || keepPresenter->m_dismissing)
             return; // taken away while it came
         keepPresenter->view()->setHidden(true);
@@ -272,8 +272,8 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     Window* window = view->window();
     std::weak_ptr<View> weakWindow = window ? window->sharedView() : nullptr;
     auto finish = [keepPresenter, presented, view, visible, weakWindow, completion = std::move(completion)](bool) mutable {
-        if (auto window = std::static_pointer_cast<Window>(weakWindow.lock()))
-            --window->m_slidingScreens;
+        if (auto slidingWindow = std::static_pointer_cast<Window>(weakWindow.lock()))
+            --slidingWindow->m_slidingScreens;
         view->removeFromSuperview();
         keepPresenter->m_dismissing = false;
         if (keepPresenter->m_presented == presented)
