@@ -155,46 +155,54 @@ void Window::touchCancel()
 void Window::deliver(TouchPhase phase, Point p)
 {
     MainThread::check("Window::deliver");
+    // A view or recogniser told of the touch may take the window's last owner away.
     auto protector = sharedView();
-    double now = static_cast<double>(RunLoop::main().now().count()) / 1e6;
-    Event event { now };
-    if (phase == TouchPhase::Began) {
-        if (m_slidingScreens > 0)
-            return;
-        layoutIfNeeded();
-        Point local = convertPointFromView(p, nullptr);
-        auto hit = hitTest(local);
-        if (!hit)
-            return;
-        m_touchView = hit;
-        m_touchTakenByRecognizer = false;
-        m_touchRecognizers.clear();
-        m_touch = Touch {};
-        m_touch.phase = TouchPhase::Began;
-        m_touch.windowLocation = m_touch.previousWindowLocation = p;
-        m_touch.timestamp = now;
-        m_touch.view = hit;
-        m_touch.window = std::static_pointer_cast<Window>(protector);
-        // The recognisers of the hit view and of every view above it, nearest first.
-        bool controlBelow = false;
-        for (View* view = hit.get(); view; view = view->superview()) {
-            for (const auto& recognizer : view->gestureRecognizers())
-                if (recognizer->isEnabled()) {
-                    recognizer->reset();
-                    recognizer->touchBegan(m_touch, controlBelow);
-                    m_touchRecognizers.push_back(recognizer);
-                }
-            if (auto control = dynamic_cast<Control*>(view); control && control->isEnabled())
-                controlBelow = true;
-        }
-        hit->touchesBegan({ m_touch }, event);
-        return;
-    }
+    Event event { static_cast<double>(RunLoop::main().now().count()) / 1e6 };
+    if (phase == TouchPhase::Began)
+        beginTouch(p, event);
+    else
+        continueTouch(phase, p, event);
+}
 
+void Window::beginTouch(Point p, const Event& event)
+{
+    if (m_slidingScreens > 0)
+        return;
+    layoutIfNeeded();
+    Point local = convertPointFromView(p, nullptr);
+    auto hit = hitTest(local);
+    if (!hit)
+        return;
+    m_touchView = hit;
+    m_touchTakenByRecognizer = false;
+    m_touchRecognizers.clear();
+    m_touch = Touch {};
+    m_touch.phase = TouchPhase::Began;
+    m_touch.windowLocation = m_touch.previousWindowLocation = p;
+    m_touch.timestamp = event.timestamp;
+    m_touch.view = hit;
+    m_touch.window = weakThis<Window>();
+    // The recognisers of the hit view and of every view above it, nearest first.
+    bool controlBelow = false;
+    for (View* view = hit.get(); view; view = view->superview()) {
+        for (const auto& recognizer : view->gestureRecognizers())
+            if (recognizer->isEnabled()) {
+                recognizer->reset();
+                recognizer->touchBegan(m_touch, controlBelow);
+                m_touchRecognizers.push_back(recognizer);
+            }
+        if (auto control = dynamic_cast<Control*>(view); control && control->isEnabled())
+            controlBelow = true;
+    }
+    hit->touchesBegan({ m_touch }, event);
+}
+
+void Window::continueTouch(TouchPhase phase, Point p, const Event& event)
+{
     auto view = m_touchView;
     m_touch.previousWindowLocation = m_touch.windowLocation;
     m_touch.windowLocation = p;
-    m_touch.timestamp = now;
+    m_touch.timestamp = event.timestamp;
     m_touch.phase = phase;
     auto recognizers = m_touchRecognizers;
     bool cancelView = false;

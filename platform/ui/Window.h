@@ -55,6 +55,11 @@ private:
     // Set while the focus moves from one text input to another: the keyboard stays up.
     bool m_switchingResponder { false };
     void deliver(TouchPhase, Point);
+    // The touch's first instant: the view it lands on and the recognisers above it.
+    void beginTouch(Point, const Event&);
+    // A move, the end or a cancel: the recognisers first, then the view unless one of
+    // them took the touch.
+    void continueTouch(TouchPhase, Point, const Event&);
 
     std::shared_ptr<ViewController> m_rootViewController;
     bool m_visible { false };
