@@ -59,7 +59,9 @@ public:
     void addCheckVersionViewWithmodel(const std::shared_ptr<VersionModel>& model, int style);
     // Removes one prompt: the overlay and card that belong together.
     void diss(const std::shared_ptr<platform::View>& overlay, const std::shared_ptr<platform::View>& card);
-    // The over-the-air install link opened by a prompt's "确定".
+    // The over-the-air install link opened by a prompt's "确定": the install manifest
+    // named by the setting "update.manifestName" (without ".plist") on the product's web
+    // host ("product.webHost").
     static std::string installLink();
 
     // --- Push tags and alias ---
@@ -84,7 +86,6 @@ private:
     void sendTags(const std::optional<std::string>& alias, const std::optional<std::string>& registerTime,
         const std::optional<std::string>& province, const std::optional<std::string>& city);
     platform::PushService::TagsAliasCallback tagsAliasResult();
-    std::weak_ptr<AppDelegate> weakSelf();
 
     std::shared_ptr<platform::Window> m_window;
     std::shared_ptr<platform::Reachability> m_reach;

@@ -51,6 +51,9 @@ void AppLauncher::configureEnvironment(const HostOptions& options)
     auto& device = environment.mutableDevice();
     device.screenWidth = options.screenWidth;
     device.screenHeight = options.screenHeight;
+    // The window's scale is the device's: pictures are picked for it.
+    if (options.scale)
+        device.scale = *options.scale;
     if (!options.home.empty()) {
         std::error_code ec;
         std::filesystem::path home = std::filesystem::absolute(options.home, ec);

@@ -5,6 +5,7 @@
 #include "host/ServiceConsole.h"
 #include "host/StopSignals.h"
 #include "host/X11Connection.h"
+#include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Animation.h"
@@ -118,11 +119,11 @@ bool DesktopHost::open()
         std::cerr << "tallowick: no display (" << SDL_GetError() << "); run a script with --headless instead" << std::endl;
         return false;
     }
-    m_scale = m_options.scale.value_or(2);
+    m_scale = m_options.scale.value_or(AppEnvironment::shared().device().scale);
     if (!m_options.scale) {
-        // Twice the phone's size is the phone's own sharpness, when the display has room.
+        // The phone's own sharpness (twice its size), when the display has room.
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < m_options.screenHeight * 2 + 40)
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < m_options.screenHeight * m_scale + 40)
             m_scale = 1;
     }
     int width = static_cast<int>(m_options.screenWidth * m_scale);
@@ -205,6 +206,8 @@ int DesktopHost::run()
     Animator::shared().setFrameHandler([this] { m_frameWanted = true; });
 
     AppLauncher::configureEnvironment(m_options);
+    // The app picks its pictures for the scale the window has.
+    AppEnvironment::shared().mutableDevice().scale = m_scale;
     ServiceConsole console(std::cout);
     ServiceConsole::placeDevice();
     AppLauncher::installImageFetcher();

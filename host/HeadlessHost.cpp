@@ -6,6 +6,7 @@
 #include "host/ScriptRunner.h"
 #include "host/ServiceConsole.h"
 #include "host/StopSignals.h"
+#include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <chrono>
@@ -38,7 +39,7 @@ int runHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
 
     ScriptRunner::Options runnerOptions;
     runnerOptions.shotsDirectory = options.shotsDirectory.empty() ? "shots" : options.shotsDirectory;
-    runnerOptions.scale = options.scale.value_or(2);
+    runnerOptions.scale = AppEnvironment::shared().device().scale;
     runnerOptions.log = &out;
     runnerOptions.smsCode = [&console] { return console.lastSmsCode(); };
     ScriptRunner runner(runnerOptions);

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UIDriver.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <chrono>
@@ -155,8 +156,25 @@ std::string ScriptRunner::tapText(const std::string& text)
     for (auto& button : findViews<Button>(window))
         if (button->currentTitle() == text && shownInTree(*button))
             showing.push_back(button);
+    // A link on a web page is tapped where it is drawn.
+    std::string linkProblem;
+    for (auto& web : findViews<WebView>(window)) {
+        if (!shownInTree(*web))
+            continue;
+        for (const auto& link : web->links()) {
+            if (link.text != text)
+                continue;
+            Point point = web->convertPointToView(link.frame.center(), nullptr);
+            auto hit = window->hitTest(point);
+            if (hit && (hit == web || hit->isDescendantOfView(web.get())))
+                return tapPoint(point);
+            linkProblem = "the link '" + text + "' is covered by " + (hit ? hit->debugDescription() : std::string("nothing that takes touches"));
+        }
+    }
+    if (showing.empty() && !linkProblem.empty())
+        return linkProblem;
     if (showing.empty())
-        return "no label or button shows '" + text + "'; texts on screen: " + joined(UIDriver::textsOnScreen(*window));
+        return "no label, button or link shows '" + text + "'; texts on screen: " + joined(UIDriver::textsOnScreen(*window));
     std::string firstProblem;
     for (auto& view : showing) {
         std::string problem = reachProblem(*view);

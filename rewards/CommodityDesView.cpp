@@ -107,8 +107,9 @@ std::string CommodityDesView::minTimeintervalWithString(const OptionalValue& ref
 {
     std::string today = Text::substring(DateFormat::format(now, commodityDesDatePattern), 0, 10);
 
-    // Each piece that reads as an hour of today: its hour, and the minutes to it.
-    std::vector<std::int32_t> hours;
+    // Each piece kept, as a number (a piece that is no number counts as 0); and for each
+    // that reads as an hour of today, the minutes to it.
+    std::vector<std::int32_t> keptNumbers;
     std::vector<float> ahead;
     if (!MyTool::isEmpty(refreshTime)) {
         std::string text = Values::description(refreshTime);
@@ -121,10 +122,10 @@ std::string CommodityDesView::minTimeintervalWithString(const OptionalValue& ref
             start = end + 1;
             if (MyTool::isEmpty(Value(piece)))
                 continue;
+            keptNumbers.push_back(Values::intValue(Value(piece)));
             auto date = DateFormat::parse(today + " " + piece + ":00", commodityDesDatePattern);
             if (!date)
                 continue;
-            hours.push_back(Values::intValue(Value(piece)));
             float minutes = commodityDesMinutesUntil(*date, now);
             if (minutes > 0)
                 ahead.push_back(minutes);
@@ -142,16 +143,18 @@ std::string CommodityDesView::minTimeintervalWithString(const OptionalValue& ref
         std::int64_t whole = Values::integerValue(Value(shown));
         return commodityDesHoursNote(whole / 60, whole % 60);
     }
-    if (hours.empty())
+    if (keptNumbers.empty())
         return std::string();
 
-    // Every hour has passed today: the first one tomorrow, counted from midnight.
-    std::int32_t first = *std::min_element(hours.begin(), hours.end());
+    // No hour is ahead today: the first one tomorrow. The count runs to 23:59, not to
+    // midnight, as this note has always read (11小时49分钟 at 21:10 for the hours 9, 14
+    // and 20): keep it so.
+    std::int32_t first = *std::min_element(keptNumbers.begin(), keptNumbers.end());
     auto lastMinute = DateFormat::parse(today + " 23:59", commodityDesDatePattern);
     if (!lastMinute)
         return std::string();
-    float untilMidnight = std::max(0.0f, commodityDesMinutesUntil(*lastMinute + std::chrono::minutes(1), now));
-    std::int32_t wholeHours = Values::saturatingInt32(static_cast<double>(untilMidnight / 60.0f));
-    std::int32_t restMinutes = Values::saturatingInt32(static_cast<double>(untilMidnight - static_cast<float>(wholeHours) * 60.0f));
+    float toLastMinute = commodityDesMinutesUntil(*lastMinute, now);
+    std::int32_t wholeHours = Values::saturatingInt32(static_cast<double>(toLastMinute / 60.0f));
+    std::int32_t restMinutes = Values::saturatingInt32(static_cast<double>(toLastMinute - static_cast<float>(wholeHours) * 60.0f));
     return commodityDesHoursNote(static_cast<std::int64_t>(wholeHours) + first, restMinutes);
 }

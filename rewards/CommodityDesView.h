@@ -18,8 +18,8 @@ public:
     CommodityDesView(const platform::Rect& frame, const CommodityDetailItem& model);
 
     // The note on the next stock refresh for the item's refresh hours ("9,14,20": hours of
-    // the day): "(39分钟后刷新)", "(3小时39分钟后刷新)", or empty when the text names
-    // no hour at all.
+    // the day): "(39分钟后刷新)", "(3小时39分钟后刷新)", or empty when the text holds
+    // no piece at all.
     static std::string minTimeintervalWithString(const platform::OptionalValue& refreshTime);
     // The same at a given moment.
     static std::string minTimeintervalWithString(const platform::OptionalValue& refreshTime, platform::Date now);

@@ -31,19 +31,6 @@ std::vector<std::string> creditWebSplit(const std::string& text, const std::stri
     }
 }
 
-// The host of an address, lower case, without user, port or path.
-std::string creditWebHost(const std::string& url)
-{
-    auto scheme = url.find("://");
-    if (scheme == std::string::npos)
-        return {};
-    std::string rest = url.substr(scheme + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (auto at = rest.rfind('@'); at != std::string::npos)
-        rest = rest.substr(at + 1);
-    return creditWebLower(rest.substr(0, rest.find(':')));
-}
-
 // Longer words first where one holds another: "dbbackrootrefresh" before "dbbackroot"
 // before "dbback".
 const char* const creditWebCommands[] = { "dbnewopen", "dbbackrefresh", "dbbackrootrefresh", "dbbackroot", "dbback" };
@@ -54,7 +41,7 @@ std::shared_ptr<CreditWebView> CreditWebView::make(const Rect& frame)
 {
     auto view = std::make_shared<CreditWebView>();
     view->setFrame(frame);
-    view->setDelegate(std::static_pointer_cast<WebViewDelegate>(view));
+    view->setDelegate(view);
     return view;
 }
 
@@ -75,17 +62,6 @@ std::shared_ptr<CreditWebView> CreditWebView::initWithFrameAndUrl(const Rect& fr
 Value CreditWebView::handle(const WebView* view)
 {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(view));
-}
-
-bool CreditWebView::isMallAddress(const std::string& url)
-{
-    std::string mall = creditWebHost("http://" + AppEnvironment::shared().serviceKey("mall.webHost"));
-    if (mall.starts_with("www."))
-        mall = mall.substr(4);
-    std::string host = creditWebHost(url);
-    if (mall.empty() || host.empty())
-        return false;
-    return host == mall || host.ends_with("." + mall);
 }
 
 std::string CreditWebView::appCallScheme()
@@ -110,9 +86,8 @@ bool CreditWebView::webViewShouldStartLoadWithRequestNavigationType(WebView&, co
         }
     }
 
-    // A page off the mall's site is only a page: its words steer nothing.
-    if (!isMallAddress(address))
-        return true;
+    // Every address is looked at, whichever host it names: the mall service puts its
+    // commands on addresses of its own choosing.
     for (const char* word : creditWebCommands) {
         auto at = address.find(word);
         if (at == std::string::npos)

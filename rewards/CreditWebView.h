@@ -33,9 +33,6 @@ public:
 
     // What a notification's "webView" carries to name a web view.
     static platform::Value handle(const platform::WebView*);
-    // Whether the address is a page of the mall's site (its web host setting, any
-    // subdomain of it, "www." left aside). Only those pages may steer the app.
-    static bool isMallAddress(const std::string& url);
 
 private:
     static std::shared_ptr<CreditWebView> make(const platform::Rect& frame);

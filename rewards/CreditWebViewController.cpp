@@ -20,6 +20,15 @@ std::weak_ptr<NavigationController>& creditWebHeldNavigation()
     return held;
 }
 
+// The presented mall screens alive now. The flag of the presented form is set while any
+// lives: once the last one has gone, a mall pushed onto a stack answers its commands
+// again.
+int& creditWebPresentedScreens()
+{
+    static int alive = 0;
+    return alive;
+}
+
 std::optional<std::string> creditWebAddress(const Notification& note)
 {
     if (!note.userInfo.is_object())
@@ -47,9 +56,26 @@ CreditWebViewController::CreditWebViewController(URLRequest request)
 {
 }
 
+std::shared_ptr<CreditWebViewController> CreditWebViewController::initWithUrlByPresent(std::string url)
+{
+    auto screen = std::make_shared<CreditWebViewController>(std::move(url));
+    screen->m_dismissItem = std::make_shared<BarButtonItem>("返回", BarButtonItemStyle::Done, [weak = screen->weakThis<CreditWebViewController>()] {
+        if (auto self = weak.lock())
+            self->dismiss();
+    });
+    screen->navigationItem().setLeftBarButtonItem(screen->m_dismissItem);
+    ++creditWebPresentedScreens();
+    screen->observeCommands();
+    return screen;
+}
+
 CreditWebViewController::~CreditWebViewController()
 {
     NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(static_cast<const ViewController*>(this)));
+    if (m_dismissItem)
+        --creditWebPresentedScreens();
+    if (isPresented())
+        return;
     // Once no mall screen is left on the held stack, the next one to load answers the
     // commands again.
     auto& held = creditWebHeldNavigation();
@@ -58,22 +84,34 @@ CreditWebViewController::~CreditWebViewController()
         held.reset();
 }
 
-std::weak_ptr<CreditWebViewController> CreditWebViewController::weakSelf()
+bool CreditWebViewController::isPresented()
 {
-    return std::static_pointer_cast<CreditWebViewController>(sharedController());
+    return creditWebPresentedScreens() > 0;
 }
 
 void CreditWebViewController::observe(const std::string& name, void (CreditWebViewController::*handler)(const Notification&))
 {
-    NotificationCenter::defaultCenter().addObserver(sharedController(), name, nullptr, [weak = weakSelf(), handler](const Notification& note) {
+    NotificationCenter::defaultCenter().addObserver(sharedController(), name, nullptr, [weak = weakThis<CreditWebViewController>(), handler](const Notification& note) {
         if (auto self = weak.lock())
             ((*self).*handler)(note);
     });
 }
 
+void CreditWebViewController::observeCommands()
+{
+    observe("dbnewopen", &CreditWebViewController::shouldNewOpen);
+    observe("dbbackrefresh", &CreditWebViewController::shouldBackRefresh);
+    observe("dbback", &CreditWebViewController::shouldBack);
+    observe("dbbackroot", &CreditWebViewController::shouldBackRoot);
+    observe("dbbackrootrefresh", &CreditWebViewController::shouldBackRootRefresh);
+}
+
 std::shared_ptr<NavigationController> CreditWebViewController::getNavCon()
 {
-    return creditWebHeldNavigation().lock();
+    if (!isPresented())
+        return creditWebHeldNavigation().lock();
+    auto* own = navigationController();
+    return own ? own->sharedThis<NavigationController>() : nullptr;
 }
 
 std::shared_ptr<CreditWebViewController> CreditWebViewController::lowestMallScreen(const NavigationController& navigation)
@@ -97,24 +135,22 @@ const std::string& CreditWebViewController::plainUserAgent()
 void CreditWebViewController::viewDidLoad()
 {
     auto& held = creditWebHeldNavigation();
-    if (!held.lock() && navigationController()) {
-        held = std::static_pointer_cast<NavigationController>(navigationController()->sharedController());
-        observe("dbnewopen", &CreditWebViewController::shouldNewOpen);
-        observe("dbbackrefresh", &CreditWebViewController::shouldBackRefresh);
-        observe("dbback", &CreditWebViewController::shouldBack);
-        observe("dbbackroot", &CreditWebViewController::shouldBackRoot);
-        observe("dbbackrootrefresh", &CreditWebViewController::shouldBackRootRefresh);
+    if (!held.lock() && !isPresented() && navigationController()) {
+        held = navigationController()->weakThis<NavigationController>();
+        observeCommands();
     }
     observe("duiba-autologin-visit", &CreditWebViewController::setRefreshCurrentUrl);
 
     BaseReturnViewController::viewDidLoad();
+    if (m_dismissItem)
+        navigationItem().setLeftBarButtonItem(m_dismissItem);
     double W = Screen::mainBounds().width();
     double H = Screen::mainBounds().height();
 
     m_webView = CreditWebView::initWithFrameAndUrl({ 0, 64, W, H - 64 }, m_request.absoluteString());
     view()->addSubview(m_webView);
     m_webView->loadRequest(m_request);
-    m_webView->setWebDelegate(std::static_pointer_cast<WebViewDelegate>(std::static_pointer_cast<CreditWebViewController>(sharedController())));
+    m_webView->setWebDelegate(sharedThis<CreditWebViewController>());
 
     setTitle("加载中");
 
@@ -172,7 +208,7 @@ void CreditWebViewController::webViewDidFinishLoad(WebView& page)
             m_shareTitle = parts[2];
             m_shareSubtitle = parts[3];
             if (!m_shareButton) {
-                m_shareButton = std::make_shared<BarButtonItem>("分享", BarButtonItemStyle::Bordered, [weak = weakSelf()] {
+                m_shareButton = std::make_shared<BarButtonItem>("分享", BarButtonItemStyle::Bordered, [weak = weakThis<CreditWebViewController>()] {
                     if (auto self = weak.lock())
                         self->onShareClick();
                 });
@@ -204,12 +240,26 @@ void CreditWebViewController::onShareClick()
     });
 }
 
+void CreditWebViewController::dismiss()
+{
+    if (auto* navigation = navigationController())
+        navigation->dismissViewController(true);
+}
+
+void CreditWebViewController::refreshParentPage(const URLRequest& request)
+{
+    if (m_webView)
+        m_webView->loadRequest(request);
+}
+
 void CreditWebViewController::shouldNewOpen(const Notification& note)
 {
     auto navigation = getNavCon();
     auto address = creditWebAddress(note);
     if (!navigation || !address)
         return;
+    if (auto top = navigation->topViewController())
+        top->navigationItem().setBackBarButtonItem(std::make_shared<BarButtonItem>("返回", BarButtonItemStyle::Bordered, BarButtonItem::Action {}));
     navigation->pushViewController(std::make_shared<CreditWebViewController>(URLRequest::requestWithURL(*address)), true);
 }
 

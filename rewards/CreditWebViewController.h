@@ -19,6 +19,10 @@ class CreditWebView;
 // pops one, or pops back to the lowest mall screen, which may then load a given address
 // as it comes back into view. While a mall screen is on show, web views send the mall's
 // suffix on their user agent.
+//
+// The presented form (initWithUrlByPresent, on a CreditNavigationController that a
+// screen presents) answers the commands on its own stack and leaves with its "返回"
+// item; while such a screen lives, no pushed mall screen holds a stack.
 class CreditWebViewController : public BaseReturnViewController, public platform::WebViewDelegate {
 public:
     static constexpr const char* userAgentSuffix = " Duiba/1.0.1";
@@ -26,6 +30,9 @@ public:
     // With the signed address the server hands out.
     explicit CreditWebViewController(std::string url);
     explicit CreditWebViewController(platform::URLRequest request);
+    // The first screen of a presented mall: a "返回" item on the left that dismisses its
+    // stack, and the commands answered on that stack.
+    static std::shared_ptr<CreditWebViewController> initWithUrlByPresent(std::string url);
     ~CreditWebViewController() override;
 
     void viewDidLoad() override;
@@ -39,8 +46,15 @@ public:
 
     // The "分享" item: tells whoever listens what the page offers to share.
     void onShareClick();
-    // The stack the commands work on; none once it has gone.
-    static std::shared_ptr<platform::NavigationController> getNavCon();
+    // The "返回" item of the presented form: the presented stack slides away.
+    void dismiss();
+    // Loads the request in the page, for the screen that presented a mall over this one.
+    void refreshParentPage(const platform::URLRequest&);
+    // The stack the commands work on: this screen's own while a presented mall lives,
+    // else the held one; none once it has gone.
+    std::shared_ptr<platform::NavigationController> getNavCon();
+    // Whether a presented mall screen lives now.
+    static bool isPresented();
 
     void shouldNewOpen(const platform::Notification&);
     void shouldBackRefresh(const platform::Notification&);
@@ -67,11 +81,11 @@ public:
     static const std::string& plainUserAgent();
 
 private:
-    std::weak_ptr<CreditWebViewController> weakSelf();
     void observe(const std::string& name, void (CreditWebViewController::*handler)(const platform::Notification&));
     // The lowest mall screen of the stack, if any.
     static std::shared_ptr<CreditWebViewController> lowestMallScreen(const platform::NavigationController&);
-    static void backRoot(const platform::Notification&, bool refresh);
+    void backRoot(const platform::Notification&, bool refresh);
+    void observeCommands();
 
     std::optional<std::string> m_needRefreshUrl;
     platform::URLRequest m_request;
@@ -82,4 +96,7 @@ private:
     std::string m_shareSubtitle;
     std::shared_ptr<platform::BarButtonItem> m_shareButton;
     std::shared_ptr<platform::ActivityIndicatorView> m_activity;
+    // The presented form's "返回" item; it keeps its place over the base class's back
+    // button, which could not pop the only screen of the presented stack.
+    std::shared_ptr<platform::BarButtonItem> m_dismissItem;
 };

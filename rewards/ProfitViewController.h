@@ -84,7 +84,6 @@ public:
     static std::string shareIconURL();
 
 private:
-    std::weak_ptr<ProfitViewController> weakSelf();
     void loadBanners();
     void showMoney(const platform::OptionalValue& lijin, const platform::OptionalValue& friendShareGain,
         const platform::OptionalValue& todayGain, const platform::OptionalValue& friendCount);
@@ -95,7 +94,8 @@ private:
     void showStrip(const platform::OptionalValue& lijin, const platform::OptionalValue& todayGain);
     // The dimmed cover of the lucky draw and the ad pop-up, on the window.
     void showCover(platform::Window& window);
-    // The cover of the latest draw or pop-up is still on the window.
+    // The cover of the latest draw is still on the window, and no pop-up has taken its
+    // place since.
     bool drawIsOpen() const;
     void showRewardCount(const platform::OptionalValue& count);
     void refreshStrip();
@@ -106,6 +106,8 @@ private:
     std::shared_ptr<ProfitView> m_proView;
     std::shared_ptr<MyMiddleView> m_middleView;
     std::shared_ptr<platform::View> m_coverView;
+    // The cover that the latest draw (not the ad pop-up) laid; coverView owns it.
+    std::weak_ptr<platform::View> m_drawCover;
     std::shared_ptr<platform::Button> m_btn;
     std::shared_ptr<DialView> m_dView;
     std::shared_ptr<CongraImageView> m_resultImageView;

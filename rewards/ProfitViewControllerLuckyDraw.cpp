@@ -39,7 +39,10 @@ void ProfitViewController::showCover(Window& window)
 
 bool ProfitViewController::drawIsOpen() const
 {
-    return m_coverView && m_coverView->window();
+    // The draw's own cover: the ad pop-up lays a cover of its own in the same field, and
+    // a win that arrives under it must not be taken for the draw's.
+    auto cover = m_drawCover.lock();
+    return cover && cover == m_coverView && cover->window();
 }
 
 void ProfitViewController::getReward()
@@ -51,9 +54,10 @@ void ProfitViewController::getReward()
     double H = Screen::mainBounds().height();
 
     showCover(*window);
+    m_drawCover = m_coverView;
     // Touches pass the spinner, so the close button below works while the count is asked.
     Flashpane::showInteraction("加载中", true);
-    FirstHttpRequest::getRewardCountWithCompleteBlock([weak = weakSelf(), cover = std::weak_ptr<View>(m_coverView)](OptionalValue count) {
+    FirstHttpRequest::getRewardCountWithCompleteBlock([weak = weakThis<ProfitViewController>(), cover = std::weak_ptr<View>(m_coverView)](OptionalValue count) {
         // The spinner is on the window: it goes whether or not the tab is still there.
         Flashpane::dismiss();
         auto self = weak.lock();
@@ -67,7 +71,7 @@ void ProfitViewController::getReward()
 
     m_btn = std::make_shared<Button>(ButtonType::Custom, Rect { W * 4 / 5, H / 6, 30, 30 });
     m_btn->setBackgroundImage(Image::named("whiteCancelBtn"));
-    m_btn->addTarget([weak = weakSelf()](Control&) {
+    m_btn->addTarget([weak = weakThis<ProfitViewController>()](Control&) {
         if (auto self = weak.lock())
             self->cl();
     }, ControlEvent::TouchUpInside);
@@ -91,14 +95,15 @@ void ProfitViewController::showRewardCount(const OptionalValue& count)
 
     m_dView = std::make_shared<DialView>(small ? Rect { (W - 200) / 2, H / 2 - 130, 200, 200 } : Rect { (W - 239) / 2, H / 2 - 160, 239, 239 });
     std::weak_ptr<DialView> weakWheel = m_dView;
-    m_dView->setFinished([weak = weakSelf(), weakWheel](const std::string& prize) {
-        RunLoop::main().postDelayed(restBeforeWin, [weak, weakWheel, prize] {
+    m_dView->setFinished([weak = weakThis<ProfitViewController>(), weakWheel, cover = m_drawCover](const std::string& prize) {
+        RunLoop::main().postDelayed(restBeforeWin, [weak, weakWheel, cover, prize] {
             auto self = weak.lock();
             if (!self)
                 return;
-            // The wheel of a draw that was closed since: its win is on the server, but
-            // there is no picture to show; the strip still learns of it.
-            if (weakWheel.lock() != self->m_dView) {
+            // The wheel of a draw that was closed since (the ad pop-up or a new draw may
+            // be up now): its win is on the server, but there is no picture to show; the
+            // strip still learns of it.
+            if (weakWheel.lock() != self->m_dView || cover.lock() != self->m_drawCover.lock()) {
                 self->refreshStrip();
                 return;
             }
@@ -148,7 +153,7 @@ void ProfitViewController::finish(const std::string& prize)
 // The archived summary is left as it is here: the next appearance of the tab keeps it in step.
 void ProfitViewController::refreshStrip()
 {
-    FirstHttpRequest::getMoneyWithCompleteBlock([weak = weakSelf()](OptionalValue lijin, OptionalValue, OptionalValue todayGain, OptionalValue) {
+    FirstHttpRequest::getMoneyWithCompleteBlock([weak = weakThis<ProfitViewController>()](OptionalValue lijin, OptionalValue, OptionalValue todayGain, OptionalValue) {
         if (auto self = weak.lock())
             self->showStrip(lijin, todayGain);
     });

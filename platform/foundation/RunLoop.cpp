@@ -109,6 +109,23 @@ void RunLoop::endExternalWork()
     m_changed.notify_all();
 }
 
+void RunLoop::holdExternalWork()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_heldWork;
+    }
+    m_changed.notify_all();
+}
+
+void RunLoop::letGoExternalWork()
+{
+    std::lock_guard lock(m_mutex);
+    --m_heldWork;
+}
+
+bool RunLoop::awaitingExternalWork() const { return m_externalWork > m_heldWork; }
+
 void RunLoop::useManualClock(std::chrono::system_clock::time_point wallStart)
 {
     std::lock_guard lock(m_mutex);
@@ -168,8 +185,8 @@ int RunLoop::runUntilIdle()
             std::unique_lock lock(m_mutex);
             if (m_quit)
                 return ran;
-            if (m_tasks.empty() && m_externalWork > 0)
-                m_changed.wait(lock, [&] { return !m_tasks.empty() || m_externalWork == 0 || m_quit; });
+            if (m_tasks.empty() && awaitingExternalWork())
+                m_changed.wait(lock, [&] { return !m_tasks.empty() || !awaitingExternalWork() || m_quit; });
             if (m_quit)
                 return ran;
             batch.swap(m_tasks);
@@ -187,7 +204,7 @@ int RunLoop::runUntilIdle()
         if (fired)
             ++ran;
         std::lock_guard lock(m_mutex);
-        if (!fired && m_tasks.empty() && m_externalWork == 0)
+        if (!fired && m_tasks.empty() && !awaitingExternalWork())
             return ran;
     }
 }

@@ -42,6 +42,12 @@ public:
     // a background timer's tick). While any is outstanding, runUntilIdle waits for it.
     void beginExternalWork();
     void endExternalWork();
+    // Outside work that a test holds back on purpose: a request its loopback server keeps
+    // unanswered until the test lets it go. runUntilIdle does not wait for held work, so
+    // a test can act while a reply is known not to have come; once let go, the work is
+    // waited for again. Safe from any thread.
+    void holdExternalWork();
+    void letGoExternalWork();
 
     // --- Manual clock (tests) ---
     void useManualClock(std::chrono::system_clock::time_point wallStart);
@@ -50,8 +56,8 @@ public:
     // Moves the manual clock forward, firing every timer due on the way at its own
     // instant, and running what each posts before moving on.
     void advance(Duration by);
-    // Runs posted tasks (and waits for outstanding external work) until nothing is left
-    // to do at the current instant. Returns the number of tasks run.
+    // Runs posted tasks (and waits for outstanding external work that is not held) until
+    // nothing is left to do at the current instant. Returns the number of tasks run.
     int runUntilIdle();
     // Runs the loop (real waiting for other threads, no clock movement under the manual
     // clock) until the condition holds or the real-time limit passes.
@@ -90,6 +96,8 @@ private:
     bool runReadyTasks();           // posted tasks only
     bool fireOneDueTimer(Duration at);
     Duration realNow() const;
+    // Outside work is under way that is not held back (m_mutex held).
+    bool awaitingExternalWork() const;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -98,6 +106,7 @@ private:
     std::map<TimerId, Timer> m_timers;
     TimerId m_nextId { 1 };
     int m_externalWork { 0 };
+    int m_heldWork { 0 };
     bool m_manual { false };
     bool m_quit { false };
     Duration m_manualNow { 0 };

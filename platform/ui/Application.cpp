@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -128,6 +129,7 @@ void Application::resetShared()
     ImageLoader::shared().reset();
     Image::clearCache();
     Keyboard::shared().reset();
+    NavigationBar::appearanceTitleTextAttributes() = {};
 }
 
 }

@@ -59,6 +59,10 @@ public:
     void setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item) { m_left = std::move(item); changed(); }
     const std::shared_ptr<BarButtonItem>& rightBarButtonItem() const { return m_right; }
     void setRightBarButtonItem(std::shared_ptr<BarButtonItem> item) { m_right = std::move(item); changed(); }
+    // What the back button of the screen pushed above this one shows (its title), when
+    // that screen has no left item of its own.
+    const std::shared_ptr<BarButtonItem>& backBarButtonItem() const { return m_back; }
+    void setBackBarButtonItem(std::shared_ptr<BarButtonItem> item) { m_back = std::move(item); changed(); }
     bool hidesBackButton() const { return m_hidesBackButton; }
     void setHidesBackButton(bool hides) { m_hidesBackButton = hides; changed(); }
 
@@ -75,6 +79,7 @@ private:
     std::shared_ptr<View> m_titleView;
     std::shared_ptr<BarButtonItem> m_left;
     std::shared_ptr<BarButtonItem> m_right;
+    std::shared_ptr<BarButtonItem> m_back;
     bool m_hidesBackButton { false };
     std::function<void()> m_onChange;
 };

@@ -28,6 +28,24 @@ std::string collapseWhitespace(const std::string& text)
     return out;
 }
 
+bool isHiddenTag(const std::string& tag)
+{
+    return tag == "script" || tag == "style" || tag == "template" || tag == "head" || tag == "title";
+}
+
+bool isBlockTag(const std::string& tag)
+{
+    static const char* const blocks[] = {
+        "address", "article", "aside", "blockquote", "br", "dd", "div", "dl", "dt", "fieldset", "figcaption", "figure",
+        "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hr", "li", "main", "nav", "ol", "p", "pre",
+        "section", "table", "td", "th", "tr", "ul",
+    };
+    for (const char* block : blocks)
+        if (tag == block)
+            return true;
+    return false;
+}
+
 std::string tagName(const GumboElement& element)
 {
     if (element.tag != GUMBO_TAG_UNKNOWN)
@@ -182,7 +200,7 @@ std::string HtmlDocument::bodyText() const
     while (!stack.empty()) {
         const Node& current = m_nodes[stack.back()];
         stack.pop_back();
-        if (current.isElement && (current.tag == "script" || current.tag == "style" || current.tag == "template"))
+        if (current.isElement && isHiddenTag(current.tag))
             continue;
         if (!current.isElement)
             text += current.text + " ";
@@ -190,6 +208,55 @@ std::string HtmlDocument::bodyText() const
             stack.push_back(*it);
     }
     return collapseWhitespace(text);
+}
+
+std::vector<HtmlDocument::Block> HtmlDocument::blocks() const
+{
+    std::vector<Block> blocks;
+    auto body = firstElement("body");
+    if (!body)
+        return blocks;
+    std::string paragraph;
+    auto flush = [&] {
+        std::string text = collapseWhitespace(paragraph);
+        paragraph.clear();
+        if (!text.empty())
+            blocks.push_back({ std::move(text), std::nullopt });
+    };
+    // Each element is visited on the way in and, for a block, once more on the way out.
+    struct Visit {
+        std::size_t node;
+        bool leaving;
+    };
+    std::vector<Visit> stack { { *body, false } };
+    while (!stack.empty()) {
+        Visit visit = stack.back();
+        stack.pop_back();
+        const Node& current = m_nodes[visit.node];
+        if (!current.isElement) {
+            paragraph += current.text + " ";
+            continue;
+        }
+        if (visit.leaving || isBlockTag(current.tag))
+            flush();
+        if (visit.leaving || isHiddenTag(current.tag))
+            continue;
+        if (current.tag == "a") {
+            if (auto href = attribute(visit.node, "href")) {
+                flush();
+                std::string text = collapseWhitespace(textContent(visit.node));
+                if (!text.empty())
+                    blocks.push_back({ std::move(text), std::move(href) });
+                continue;
+            }
+        }
+        if (isBlockTag(current.tag))
+            stack.push_back({ visit.node, true });
+        for (auto it = current.children.rbegin(); it != current.children.rend(); ++it)
+            stack.push_back({ *it, false });
+    }
+    flush();
+    return blocks;
 }
 
 }

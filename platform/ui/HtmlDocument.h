@@ -38,6 +38,15 @@ public:
     // collapsed: what a reader of the page sees.
     std::string bodyText() const;
 
+    // The body's visible text in reading order, cut where a block (a paragraph, a list
+    // item, a line break, ...) begins or ends and around each link: the pieces a reader
+    // sees one below the other. A link is its text and its href as written.
+    struct Block {
+        std::string text;
+        std::optional<std::string> href;
+    };
+    std::vector<Block> blocks() const;
+
     const std::vector<Node>& nodes() const { return m_nodes; }
 
 private:

@@ -1,7 +1,10 @@
 #include "platform/ui/Image.h"
 
 #include "platform/foundation/AppEnvironment.h"
+#include "platform/ui/Screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -83,38 +86,54 @@ bool Image::readPixelSize(const std::vector<unsigned char>& b, int& width, int& 
     return false;
 }
 
+std::vector<Image::Candidate> Image::candidatesFor(const std::string& name, double screenScale)
+{
+    std::filesystem::path path(name);
+    std::string extension = path.extension().string();
+    std::string stem = path.stem().string();
+    // A name that carries its scale ("iv_qrcodeee@2x") names the same picture as its stem.
+    for (const char* suffix : { "@2x", "@3x" })
+        if (stem.size() > 3 && stem.ends_with(suffix))
+            stem.resize(stem.size() - 3);
+
+    // The file drawn for the screen's scale first; then the sharper ones, which shrink
+    // well; then the coarser ones, which at least show something.
+    int wanted = std::clamp(static_cast<int>(std::lround(screenScale)), 1, 3);
+    std::vector<int> scales { wanted };
+    for (int k = wanted + 1; k <= 3; ++k)
+        scales.push_back(k);
+    for (int k = wanted - 1; k >= 1; --k)
+        scales.push_back(k);
+
+    // The bundle keeps every picture as PNG; a JPEG name also finds the PNG of its stem.
+    std::vector<std::string> extensions;
+    if (extension.empty())
+        extensions = { ".png", ".jpg" };
+    else if (extension == ".jpg" || extension == ".jpeg")
+        extensions = { extension, ".png" };
+    else
+        extensions = { extension };
+
+    std::vector<Candidate> candidates;
+    for (int k : scales)
+        for (const auto& ext : extensions)
+            candidates.push_back({ stem + (k == 1 ? "" : "@" + std::to_string(k) + "x") + ext, static_cast<double>(k) });
+    if (extension.empty())
+        candidates.push_back({ name, 1 });
+    return candidates;
+}
+
 ImagePtr Image::named(const std::string& name)
 {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
         return nullptr;
+    double screenScale = Screen::scale();
+    std::string key = name + "\n" + std::to_string(screenScale);
     auto& cache = namedCache();
-    if (auto it = cache.find(name); it != cache.end())
+    if (auto it = cache.find(key); it != cache.end())
         return it->second;
     std::string dir = AppEnvironment::shared().resourcePath("images");
-    struct Candidate {
-        std::string file;
-        double scale;
-    };
-    std::vector<Candidate> candidates;
-    std::string stem = name;
-    bool hasExtension = std::filesystem::path(name).has_extension();
-    if (hasExtension) {
-        candidates.push_back({ name, 1 });
-        std::filesystem::path p(name);
-        candidates.push_back({ p.stem().string() + "@2x" + p.extension().string(), 2 });
-        // The bundle keeps every picture as PNG; a JPEG name finds the PNG of its stem.
-        if (p.extension() == ".jpg" || p.extension() == ".jpeg") {
-            candidates.push_back({ p.stem().string() + "@2x.png", 2 });
-            candidates.push_back({ p.stem().string() + ".png", 1 });
-        }
-    } else {
-        candidates.push_back({ name + "@2x.png", 2 });
-        candidates.push_back({ name + ".png", 1 });
-        candidates.push_back({ name + "@2x.jpg", 2 });
-        candidates.push_back({ name + ".jpg", 1 });
-        candidates.push_back({ name, 1 });
-    }
-    for (const auto& candidate : candidates) {
+    for (const auto& candidate : candidatesFor(name, screenScale)) {
         std::string path = dir + "/" + candidate.file;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec))
@@ -126,7 +145,7 @@ ImagePtr Image::named(const std::string& name)
         image->m_name = name;
         image->m_path = path;
         image->m_scale = candidate.scale;
-        cache[name] = image;
+        cache[key] = image;
         return image;
     }
     return nullptr;

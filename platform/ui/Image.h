@@ -14,9 +14,11 @@ enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 // Only the header is read here (the size); the renderer decodes the pixels.
 class Image {
 public:
-    // The bundle image of that name: the name as given, else with ".png", "@2x.png",
-    // ".jpg" added; @2x files count half their pixels in points. A ".jpg" name also
-    // finds the PNG of its stem. nullptr when there is no such file.
+    // The bundle image of that name, in the file drawn for the screen's scale
+    // ("name@2x.png" on a scale-2 screen), else a sharper one, else a coarser one; an
+    // "@Nx" file counts its pixels N to the point. A ".jpg" name also finds the PNG of
+    // its stem, and a name that ends in "@2x" finds the picture of its stem. nullptr
+    // when there is no such file.
     static std::shared_ptr<const Image> named(const std::string& name);
     // An image from PNG, JPEG or GIF bytes; nullptr when the bytes are none of these.
     static std::shared_ptr<const Image> fromData(std::vector<unsigned char> bytes, double scale = 1);
@@ -42,6 +44,13 @@ public:
     Image() = default;
 
 private:
+    struct Candidate {
+        std::string file;
+        double scale;
+    };
+    // The files that may hold the picture, best first, with the scale each is drawn at.
+    static std::vector<Candidate> candidatesFor(const std::string& name, double screenScale);
+
     std::string m_name;
     std::string m_path;
     std::vector<unsigned char> m_data; // loaded images; bundle images stay on disk

@@ -24,10 +24,17 @@ Color NavigationBar::backgroundFill() const
     return m_barStyle == BarStyle::Black ? Color::gray(0.1) : Color::gray(0.97);
 }
 
-void NavigationBar::showItem(NavigationItem* item, std::function<void()> back)
+TitleTextAttributes& NavigationBar::appearanceTitleTextAttributes()
+{
+    static TitleTextAttributes shared;
+    return shared;
+}
+
+void NavigationBar::showItem(NavigationItem* item, std::function<void()> back, std::string backTitle)
 {
     m_item = item;
     m_back = std::move(back);
+    m_backTitle = backTitle.empty() ? std::string("返回") : std::move(backTitle);
     refresh();
 }
 
@@ -45,8 +52,9 @@ void NavigationBar::refresh()
     } else if (!m_item->title().empty()) {
         auto label = std::make_shared<Label>();
         label->setText(m_item->title());
-        label->setFont(m_titleAttributes.font.value_or(Font::boldSystemFont(17)));
-        label->setTextColor(m_titleAttributes.color.value_or(m_barStyle == BarStyle::Black ? Color::white() : Color::black()));
+        const auto& shared = appearanceTitleTextAttributes();
+        label->setFont(m_titleAttributes.font.value_or(shared.font.value_or(Font::boldSystemFont(17))));
+        label->setTextColor(m_titleAttributes.color.value_or(shared.color.value_or(m_barStyle == BarStyle::Black ? Color::white() : Color::black())));
         label->setTextAlignment(TextAlignment::Center);
         Size fit = label->sizeThatFits({});
         label->setFrame({ 0, 0, std::min(fit.width, bounds().width() - 160), 44 });
@@ -57,13 +65,13 @@ void NavigationBar::refresh()
     } else if (m_back && !m_item->hidesBackButton()) {
         if (!m_backButton) {
             auto button = std::make_shared<Button>(ButtonType::System);
-            button->setTitle(std::string("返回"));
             button->setFont(Font::systemFont(17));
-            Size fit = button->sizeThatFits({});
-            button->setFrame({ 0, 0, fit.width + 16, 30 });
             m_backButton = button;
         }
         auto button = std::static_pointer_cast<Button>(m_backButton);
+        button->setTitle(m_backTitle);
+        Size fit = button->sizeThatFits({});
+        button->setFrame({ 0, 0, fit.width + 16, 30 });
         button->removeAllTargets();
         button->addTarget([back = m_back](Control&) { back(); }, ControlEvent::TouchUpInside);
         m_shownLeft = m_backButton;

@@ -34,11 +34,15 @@ public:
     void setBarStyle(BarStyle style) { m_barStyle = style; refresh(); }
     const TitleTextAttributes& titleTextAttributes() const { return m_titleAttributes; }
     void setTitleTextAttributes(TitleTextAttributes a) { m_titleAttributes = std::move(a); refresh(); }
+    // Shared by every bar: what a bar's title uses where its own attributes say nothing.
+    // Bars take a change when they next refresh.
+    static TitleTextAttributes& appearanceTitleTextAttributes();
     bool isTranslucent() const { return m_translucent; }
     void setTranslucent(bool on) { m_translucent = on; }
 
-    // What the bar shows now. `back` is set when a back button belongs there.
-    void showItem(NavigationItem* item, std::function<void()> back);
+    // What the bar shows now. `back` is set when a back button belongs there; it shows
+    // the title of the screen below's back item, else "返回".
+    void showItem(NavigationItem* item, std::function<void()> back, std::string backTitle = {});
     void refresh();
 
     // The views in the bar now (tests).
@@ -54,6 +58,7 @@ public:
 private:
     NavigationItem* m_item { nullptr };
     std::function<void()> m_back;
+    std::string m_backTitle;
     std::optional<Color> m_barTintColor;
     BarStyle m_barStyle { BarStyle::Default };
     TitleTextAttributes m_titleAttributes;

@@ -97,16 +97,19 @@ void NavigationController::updateBar()
         m_shownItem->setChangeHandler(nullptr);
     m_shownItem = item;
     if (item) {
-        std::weak_ptr<View> weakBar = m_bar;
-        item->setChangeHandler([weakBar] {
-            if (auto bar = std::static_pointer_cast<NavigationBar>(weakBar.lock()))
+        item->setChangeHandler([weakBar = std::weak_ptr<NavigationBar>(m_bar)] {
+            if (auto bar = weakBar.lock())
                 bar->refresh();
         });
     }
     std::function<void()> back;
-    if (m_stack.size() > 1)
+    std::string backTitle;
+    if (m_stack.size() > 1) {
         back = [this] { popViewControllerAnimated(true); };
-    m_bar->showItem(item, back);
+        if (const auto& below = m_stack[m_stack.size() - 2]->navigationItem().backBarButtonItem())
+            backTitle = below->title();
+    }
+    m_bar->showItem(item, back, backTitle);
 }
 
 void NavigationController::updateTabBar()

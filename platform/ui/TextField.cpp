@@ -10,6 +10,7 @@ namespace {
 
 constexpr double textPadding = 7;
 constexpr double clearButtonSize = 19;
+constexpr double caretWidth = 2;
 
 // The byte length of the UTF-8 sequence that starts with this byte (1 for a stray
 // continuation byte, so that a broken text still advances).
@@ -263,36 +264,41 @@ void TextField::draw(Painter& painter)
         break;
     }
 
+    Rect area = textRect();
     TextStyle style;
     style.font = m_font;
     style.alignment = m_alignment;
     style.numberOfLines = 1;
     style.lineBreak = LineBreakMode::TruncateTail;
+    bool editing = isFirstResponder();
+    std::string shown = displayedText();
+    double shownWidth = editing && !shown.empty() ? TextMeasurer::boundingSize(shown, m_font, 0).width : 0;
     if (m_text.empty()) {
         if (!m_placeholder.empty()) {
             style.color = Color::gray(0.7);
-            painter.drawText(m_placeholder, textRect(), style);
+            painter.drawText(m_placeholder, area, style);
         }
+    } else if (editing) {
+        // Set from its start with no width to fill, so nothing is cut with "…"; the clip
+        // hides what has slid out of the field.
+        double start = editingTextStart(area, shownWidth);
+        style.color = m_textColor;
+        style.alignment = TextAlignment::Left;
+        style.lineBreak = LineBreakMode::Clip;
+        painter.save();
+        painter.clipToRect(area);
+        painter.drawText(shown, { start, area.minY(), std::max(shownWidth, area.maxX() - start), area.height() }, style);
+        painter.restore();
     } else {
         style.color = m_textColor;
-        painter.drawText(displayedText(), textRect(), style);
+        painter.drawText(shown, area, style);
     }
 
-    // A steady caret at the end of the text while the field takes the keyboard.
-    if (isFirstResponder()) {
-        Rect area = textRect();
-        double textWidth = m_text.empty() ? 0 : TextMeasurer::boundingSize(displayedText(), m_font, 0).width;
-        double x = area.minX();
-        if (m_alignment == TextAlignment::Center)
-            x = area.midX() + textWidth / 2;
-        else if (m_alignment == TextAlignment::Right)
-            x = area.maxX();
-        else
-            x += textWidth;
-        x = std::clamp(x + 1, area.minX() + 1, area.maxX() - 1);
+    // A steady caret after the last character while the field takes the keyboard.
+    if (editing) {
+        double x = std::max(area.minX(), editingTextStart(area, shownWidth) + shownWidth);
         double height = std::min(area.height(), m_font.size * 1.2);
-        double top = area.midY() - height / 2;
-        painter.fillRect({ x - 1, top, 2, height }, Color::rgb(0, 122, 255));
+        painter.fillRect({ x, area.midY() - height / 2, caretWidth, height }, Color::systemBlue());
     }
 
     if (isClearButtonShown()) {
@@ -305,6 +311,18 @@ void TextField::draw(Painter& painter)
         painter.strokeLine({ c.x - 4, c.y - 4 }, { c.x + 4, c.y + 4 }, cross);
         painter.strokeLine({ c.x + 4, c.y - 4 }, { c.x - 4, c.y + 4 }, cross);
     }
+}
+
+double TextField::editingTextStart(const Rect& area, double textWidth) const
+{
+    double start = area.minX();
+    if (m_alignment == TextAlignment::Center)
+        start = area.midX() - textWidth / 2;
+    else if (m_alignment == TextAlignment::Right)
+        start = area.maxX() - textWidth;
+    // The caret stands after the last character: a text too long for the field slides
+    // left until its end and the caret are in view.
+    return std::min(start, area.maxX() - caretWidth - textWidth);
 }
 
 std::string TextField::debugDescription() const

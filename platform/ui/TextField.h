@@ -43,6 +43,8 @@ public:
 // time, as keys on the keyboard would, each accepted character sending editing-changed.
 // The caret always stands at the end of the text. Setting the text in code asks no one.
 // A secure field shows one dot per character and never shows or describes its text.
+// While the field is being edited a text too long for it scrolls, keeping its end and
+// the caret in view; otherwise it shows from its start, cut short with "…".
 class TextField : public Control {
 public:
     TextField();
@@ -110,6 +112,8 @@ private:
     void setup();
     bool shows(TextFieldViewMode) const;
     bool offerChange(TextRange, const std::string& replacement);
+    // Where the shown text starts while the field is being edited.
+    double editingTextStart(const Rect& area, double textWidth) const;
 
     std::string m_text;
     std::string m_placeholder;

@@ -10,6 +10,7 @@
 #include "platform/ui/WebViewScript.h"
 
 #include <cctype>
+#include <utility>
 
 namespace platform {
 
@@ -128,11 +129,11 @@ void WebView::startNavigation(HistoryEntry entry, WebViewNavigationType type)
     auto navigation = std::make_shared<Navigation>();
     navigation->entry = std::move(entry);
     navigation->type = type;
-    std::weak_ptr<View> weak = sharedView();
+    auto weak = weakThis<WebView>();
     // The caller sets up its delegate after asking for the load; the decision waits
     // for the run loop.
     RunLoop::main().post([weak, navigation] {
-        if (auto self = std::static_pointer_cast<WebView>(weak.lock()))
+        if (auto self = weak.lock())
             self->decide(navigation);
     });
 }
@@ -170,9 +171,9 @@ void WebView::decide(const std::shared_ptr<Navigation>& navigation)
             return; // the delegate started another load or stopped this one
     }
     if (navigation->entry.html) {
-        std::weak_ptr<View> weak = sharedView();
+        auto weak = weakThis<WebView>();
         RunLoop::main().post([weak, navigation] {
-            auto self = std::static_pointer_cast<WebView>(weak.lock());
+            auto self = weak.lock();
             if (self && self->isCurrent(*navigation))
                 self->commit(*navigation, HtmlDocument::parse(*navigation->entry.html));
         });
@@ -194,12 +195,12 @@ void WebView::fetch(const std::shared_ptr<Navigation>& navigation)
         "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
         "Accept-Language: " + HttpClient::acceptLanguageHeader(),
     };
-    std::weak_ptr<View> weak = sharedView();
+    auto weak = weakThis<WebView>();
     RunLoop::main().beginExternalWork();
     HttpTransport::shared().start(std::move(transfer), [weak, navigation](std::unique_ptr<HttpTransfer> done) {
         std::shared_ptr<const HttpTransfer> result(std::move(done));
         RunLoop::main().post([weak, navigation, result] {
-            if (auto self = std::static_pointer_cast<WebView>(weak.lock()))
+            if (auto self = weak.lock())
                 self->arrived(navigation, *result);
         });
         RunLoop::main().endExternalWork();
@@ -278,28 +279,75 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
     return WebViewScript::evaluate(script, m_document, userAgent());
 }
 
-// No browser engine paints the page here: its title stands in bold over its text.
+std::vector<WebView::Piece> WebView::layoutPage() const
+{
+    std::vector<Piece> pieces;
+    Rect area = bounds().insetBy(8, 8);
+    double y = area.minY();
+    auto place = [&](std::string text, std::optional<std::string> href, TextStyle style) {
+        double height = TextMeasurer::boundingSize(text, style.font, area.width()).height;
+        pieces.push_back({ std::move(text), std::move(href), { area.minX(), y, area.width(), height }, style });
+        y += height + 8;
+    };
+    TextStyle heading;
+    heading.font = Font::boldSystemFont(16);
+    heading.verticallyCentered = false;
+    if (std::string title = m_document.title(); !title.empty())
+        place(std::move(title), std::nullopt, heading);
+    TextStyle text;
+    text.font = Font::systemFont(14);
+    text.numberOfLines = 0;
+    text.lineBreak = LineBreakMode::WordWrap;
+    text.verticallyCentered = false;
+    TextStyle link = text;
+    link.font = Font::systemFont(15);
+    link.color = linkColor();
+    for (auto& block : m_document.blocks())
+        place(std::move(block.text), std::move(block.href), block.href ? link : text);
+    return pieces;
+}
+
 void WebView::draw(Painter& painter)
 {
-    Rect area = bounds().insetBy(8, 8);
-    std::string title = m_document.title();
-    if (!title.empty()) {
-        TextStyle heading;
-        heading.font = Font::boldSystemFont(16);
-        heading.verticallyCentered = false;
-        double height = TextMeasurer::boundingSize(title, heading.font, 0).height;
-        painter.drawText(title, { area.minX(), area.minY(), area.width(), height }, heading);
-        area = { area.minX(), area.minY() + height + 8, area.width(), std::max(0.0, area.height() - height - 8) };
+    for (const auto& piece : layoutPage()) {
+        if (piece.frame.minY() >= bounds().maxY())
+            break;
+        painter.drawText(piece.text, piece.frame, piece.style);
     }
-    std::string text = m_document.bodyText();
-    if (text.empty())
-        return;
-    TextStyle style;
-    style.font = Font::systemFont(14);
-    style.numberOfLines = 0;
-    style.lineBreak = LineBreakMode::WordWrap;
-    style.verticallyCentered = false;
-    painter.drawText(text, area, style);
+}
+
+std::vector<WebView::Link> WebView::links() const
+{
+    std::vector<Link> links;
+    for (auto& piece : layoutPage())
+        if (piece.href && piece.frame.minY() < bounds().maxY())
+            links.push_back({ std::move(piece.text), std::move(*piece.href), piece.frame });
+    return links;
+}
+
+std::optional<std::string> WebView::linkAt(Point point) const
+{
+    for (const auto& link : links())
+        if (link.frame.contains(point))
+            return link.href;
+    return std::nullopt;
+}
+
+void WebView::touchesBegan(const Touches& touches, const Event&)
+{
+    m_pressedLink = touches.empty() ? std::nullopt : linkAt(touches.front().locationInView(this));
+}
+
+void WebView::touchesEnded(const Touches& touches, const Event&)
+{
+    auto pressed = std::exchange(m_pressedLink, std::nullopt);
+    if (pressed && !touches.empty() && linkAt(touches.front().locationInView(this)) == pressed)
+        followLink(*pressed);
+}
+
+void WebView::touchesCancelled(const Touches&, const Event&)
+{
+    m_pressedLink.reset();
 }
 
 std::string WebView::debugDescription() const

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/ui/HtmlDocument.h"
+#include "platform/ui/Painter.h"
 #include "platform/ui/URLRequest.h"
 #include "platform/ui/View.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,10 @@ enum class DataDetectorTypes : std::uint32_t {
 //
 // Scripts are not run: stringByEvaluatingJavaScriptFromString answers the few
 // read-only expressions of WebViewScript from the page on show.
+//
+// No browser engine lays the page out: the page's title stands in bold over its text,
+// one block under the other, each link on a line of its own in the link colour. A tap
+// on a link follows it, as followLink does.
 class WebView : public View {
 public:
     WebView();
@@ -86,6 +92,16 @@ public:
     DataDetectorTypes dataDetectorTypes() const { return m_dataDetectorTypes; }
     void setDataDetectorTypes(DataDetectorTypes types) { m_dataDetectorTypes = types; }
 
+    // A link as the page shows it now: its text, its href as written and where it is
+    // drawn, in this view's coordinates.
+    struct Link {
+        std::string text;
+        std::string href;
+        Rect frame;
+    };
+    std::vector<Link> links() const;
+    static Color linkColor() { return Color::rgb(0, 102, 204); }
+
     // What requests are sent with now.
     static std::string userAgent();
     static std::string defaultUserAgent();
@@ -93,8 +109,20 @@ public:
 
     void draw(Painter&) override;
     std::string debugDescription() const override;
+    void touchesBegan(const Touches&, const Event&) override;
+    void touchesEnded(const Touches&, const Event&) override;
+    void touchesCancelled(const Touches&, const Event&) override;
 
 private:
+    // One piece of the page as drawn: the title, a block of text or a link.
+    struct Piece {
+        std::string text;
+        std::optional<std::string> href;
+        Rect frame;
+        TextStyle style;
+    };
+    std::vector<Piece> layoutPage() const;
+    std::optional<std::string> linkAt(Point) const;
     struct Navigation;
     struct HistoryEntry {
         URLRequest request;
@@ -118,6 +146,8 @@ private:
     std::uint64_t m_generation { 0 };
     bool m_scalesPageToFit { false };
     DataDetectorTypes m_dataDetectorTypes { DataDetectorTypes::PhoneNumber };
+    // The link a touch began on.
+    std::optional<std::string> m_pressedLink;
 };
 
 }

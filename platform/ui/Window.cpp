@@ -32,6 +32,8 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller)
     bool appearing = m_visible;
     if (controller)
         controller->view(); // loaded before any screen hears of the swap
+    if (old)
+        old->removePresentedAtOnce();
     if (old && appearing)
         old->beginAppearanceTransition(false, false);
     if (old && old->isViewLoaded() && old->view()->superview() == this)
@@ -59,7 +61,7 @@ void Window::makeKeyAndVisible()
 {
     m_visible = true;
     setHidden(false);
-    if (auto self = std::static_pointer_cast<Window>(sharedView()))
+    if (auto self = sharedThis<Window>())
         Application::shared().windowBecameKey(self);
     if (m_rootViewController && !m_rootAppeared) {
         m_rootAppeared = true;
@@ -88,13 +90,13 @@ void Window::scheduleLayoutPass()
     if (m_layoutScheduled)
         return;
     m_layoutScheduled = true;
-    std::weak_ptr<View> weak = sharedView();
+    auto weak = weakThis<Window>();
     if (weak.expired()) {
         m_layoutScheduled = false;
         return;
     }
     RunLoop::main().post([weak] {
-        auto window = std::static_pointer_cast<Window>(weak.lock());
+        auto window = weak.lock();
         if (!window)
             return;
         window->m_layoutScheduled = false;
@@ -106,6 +108,11 @@ void Window::layoutSubviews()
 {
     if (m_rootViewController && m_rootViewController->isViewLoaded())
         m_rootViewController->view()->setFrame(bounds());
+    // Presented screens cover the window; one on its way in or out keeps its slide.
+    if (m_slidingScreens == 0)
+        for (auto presented = m_rootViewController ? m_rootViewController->presentedViewController() : nullptr; presented; presented = presented->presentedViewController())
+            if (presented->isViewLoaded())
+                presented->view()->setFrame(bounds());
 }
 
 Responder* Window::nextResponder() const
@@ -149,6 +156,8 @@ void Window::deliver(TouchPhase phase, Point p)
     double now = static_cast<double>(RunLoop::main().now().count()) / 1e6;
     Event event { now };
     if (phase == TouchPhase::Began) {
+        if (m_slidingScreens > 0)
+            return;
         layoutIfNeeded();
         Point local = convertPointFromView(p, nullptr);
         auto hit = hitTest(local);

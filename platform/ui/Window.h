@@ -10,7 +10,7 @@ namespace platform {
 class ViewController;
 
 // The root of a view tree on screen. The window owns its root view controller; a new
-// root replaces the old one without animation, and the old tree is let go once the
+// root replaces the old one, and whatever the old one presents, without animation, and the old tree is let go once the
 // current event has been handled (so a button in the old tree may swap the root from
 // its own action). Touches enter the app here.
 class Window : public View {
@@ -32,7 +32,8 @@ public:
 
     // --- Touch entry (the host and the test driver) ---
     // One finger: down, moves, up. A touch goes to the view hit at its start, and to
-    // the gesture recognisers of that view and its superviews.
+    // the gesture recognisers of that view and its superviews. A touch that begins
+    // while a presented screen slides in or out goes nowhere.
     void touchDown(Point windowPoint);
     void touchMove(Point windowPoint);
     void touchUp(Point windowPoint);
@@ -46,6 +47,7 @@ public:
 private:
     friend class Responder;
     friend class View;
+    friend class ViewController;
     void setFirstResponderInternal(const std::shared_ptr<Responder>&);
     // One layout pass for the whole window, on the next turn of the run loop.
     void scheduleLayoutPass();
@@ -63,6 +65,8 @@ private:
     std::vector<std::shared_ptr<class GestureRecognizer>> m_touchRecognizers;
     bool m_touchTakenByRecognizer { false };
     Touch m_touch;
+    // Presented screens sliding in or out now: no new touch begins meanwhile.
+    int m_slidingScreens { 0 };
 };
 
 }

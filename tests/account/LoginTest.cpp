@@ -1,18 +1,23 @@
 #include "account/LoginViewController.h"
+#include "platform/foundation/Text.h"
 #include "app/MainTabBarController.h"
 #include "platform/services/LocationServices.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/PushService.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UIDriver.h"
 #include "server/LoginInfo.h"
 #include "support/FileManager.h"
 #include "support/MyTool.h"
 #include "tests/account/AccountFlow.h"
+#include "tests/support/TextFieldOnScreen.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform;
 using namespace account_testing;
+using testing_support::TextFieldOnScreen;
 
 namespace {
 
@@ -196,4 +201,82 @@ TEST(Login, SmallScreenLiftsTheFormForTheKeyboard)
         EXPECT_EQ(scroll->contentOffset().y, 0);
         EXPECT_FALSE(flow.loginScreen()->passWordField()->isEditing());
     }
+}
+
+// The register and login buttons have no titles of their own: in the scale-2 window
+// their pictures, read from the files drawn for that scale, differ and carry the words.
+TEST(Login, RegisterAndLoginButtonsShowTheirWords)
+{
+    AccountFlow flow;
+    ASSERT_TRUE(flow.loginScreen());
+    auto registerButton = std::dynamic_pointer_cast<Button>(flow.app.viewWithTag(3));
+    auto loginButton = std::dynamic_pointer_cast<Button>(flow.app.viewWithTag(4));
+    ASSERT_TRUE(registerButton && loginButton);
+    Renderer renderer(flow.app.window()->bounds().size, 2);
+    renderer.render(*flow.app.window());
+
+    auto luminance = [&](double x, double y) {
+        auto p = renderer.readPixel(x, y);
+        return (p.red * 299 + p.green * 587 + p.blue * 114) / 1000;
+    };
+    std::vector<std::vector<int>> looks;
+    for (const auto& button : { registerButton, loginButton }) {
+        ASSERT_TRUE(button->currentBackgroundImage());
+        EXPECT_EQ(button->currentBackgroundImage()->scale(), 2);
+        Rect frame = button->convertRectToView(button->bounds(), nullptr);
+        // Across the middle of the button, glyph strokes turn light to dark and back
+        // many times; a plain shape is one colour inside its edges.
+        int turns = 0;
+        for (double y = frame.midY() - 6; y <= frame.midY() + 6; y += 0.5) {
+            std::vector<int> row;
+            for (double x = frame.minX() + 8; x < frame.maxX() - 8; x += 0.5)
+                row.push_back(luminance(x, y));
+            auto [low, high] = std::minmax_element(row.begin(), row.end());
+            int middle = (*low + *high) / 2, changes = 0;
+            for (std::size_t i = 1; i < row.size(); ++i)
+                changes += *high - *low > 60 && (row[i - 1] < middle) != (row[i] < middle);
+            turns = std::max(turns, changes);
+        }
+        EXPECT_GE(turns, 8) << "no words on button " << button->tag();
+        std::vector<int> look;
+        for (double y = frame.minY() + 0.25; y < frame.maxY(); y += 0.5)
+            for (double x = frame.minX() + 0.25; x < frame.maxX(); x += 0.5)
+                look.push_back(luminance(x, y));
+        looks.push_back(std::move(look));
+    }
+    ASSERT_EQ(looks[0].size(), looks[1].size());
+    int differing = 0;
+    for (std::size_t i = 0; i < looks[0].size(); ++i)
+        differing += std::abs(looks[0][i] - looks[1][i]) > 40;
+    EXPECT_GT(differing, static_cast<int>(looks[0].size() / 3));
+}
+
+// A 200-digit number and a long password typed into the form: the field being typed
+// into shows the end of its text and the caret, the other shows its start cut with
+// "…"; a tap on the background ends editing and both show their start.
+TEST(Login, LongEntriesShowTheirEndWhileTyped)
+{
+    AccountFlow flow;
+    auto screen = flow.loginScreen();
+    std::string digits;
+    for (int i = 0; i < 200; ++i)
+        digits += static_cast<char>('0' + (i * 3 + 1) % 10);
+    const std::string password = "a-long-password-that-will-never-fit-the-field-9";
+
+    ASSERT_TRUE(flow.app.typeInto(LoginViewController::PhoneTag, digits));
+    EXPECT_TRUE(TextFieldOnScreen::read(*screen->phoneTextField()).showsTheEndWhileEditing());
+
+    ASSERT_TRUE(flow.app.typeInto(LoginViewController::PassWordTag, password));
+    auto phone = TextFieldOnScreen::read(*screen->phoneTextField());
+    EXPECT_TRUE(phone.showsTheStartCutShort());
+    EXPECT_EQ(phone.text()->text, digits);
+    auto typing = TextFieldOnScreen::read(*screen->passWordField());
+    EXPECT_TRUE(typing.showsTheEndWhileEditing());
+    EXPECT_EQ(Text::length(typing.text()->text), password.size()) << "one bullet a character";
+
+    ASSERT_TRUE(flow.app.tapPoint({ 160, 500 }));
+    EXPECT_FALSE(screen->passWordField()->isEditing());
+    EXPECT_TRUE(TextFieldOnScreen::read(*screen->passWordField()).showsTheStartCutShort());
+    EXPECT_EQ(screen->phoneTextField()->text(), digits);
+    EXPECT_EQ(screen->passWordField()->text(), password);
 }

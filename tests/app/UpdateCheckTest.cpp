@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 using namespace platform;
 using testing_support::LoopbackServer;
 using testing_support::ScriptedReply;
@@ -97,13 +99,20 @@ TEST_F(UpdateCheck, FailedRequestShowsNothing)
 }
 
 // "确定" opens the install link and leaves the prompt: a forced update cannot be put off.
+// The link is the installer's fixed form around the product's web host and the
+// manifest's name; the download link the server sends plays no part.
 TEST_F(UpdateCheck, ForcedPromptStaysAfterConfirm)
 {
-    launch("1", { { "minVersionApple", "2" }, { "updateInfoApple", "必须更新" } });
+    launch("1", { { "minVersionApple", "2" }, { "updateInfoApple", "必须更新" }, { "appDownloadUrlApple", "http://server.example/app.ipa" } });
     ASSERT_EQ(static_cast<int>(promptOn(*m_app)), static_cast<int>(Prompt::Forced));
+    // The shipped settings name a host and a manifest.
+    EXPECT_TRUE(std::regex_match(AppDelegate::installLink(), std::regex(R"(itms-services:///\?action=download-manifest&url=https://[\w.-]+/[\w.-]+\.plist)")))
+        << AppDelegate::installLink();
+    AppEnvironment::shared().setServiceKey("product.webHost", "dl.tallow.example");
+    AppEnvironment::shared().setServiceKey("update.manifestName", "Pelmora-2");
     ASSERT_TRUE(m_app->tapText("确定"));
     ASSERT_EQ(Application::shared().openedURLs().size(), 1u);
-    EXPECT_EQ(Application::shared().openedURLs().front(), AppEnvironment::shared().serviceKey("updateManifestURL"));
+    EXPECT_EQ(Application::shared().openedURLs().front(), "itms-services:///?action=download-manifest&url=https://dl.tallow.example/Pelmora-2.plist");
     EXPECT_EQ(cards(*m_app).size(), 1u);
     // The dimming layer takes every touch: the shell below cannot be reached.
     EXPECT_FALSE(m_app->tapText("收益"));

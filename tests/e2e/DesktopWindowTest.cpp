@@ -222,7 +222,7 @@ TEST_F(DesktopWindow, EveryWayOutEndsInOrderWithARequestInFlight)
                 asked->set_value();
             } catch (const std::future_error&) {
             }
-            return ScriptedReply().heldUntilReleased();
+            return ScriptedReply::unanswered();
         });
         ASSERT_TRUE(launch(server.appBaseURL()));
         ASSERT_EQ(asked->get_future().wait_for(ChildProcess::patience), std::future_status::ready) << everything();

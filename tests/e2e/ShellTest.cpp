@@ -6,6 +6,7 @@
 #include "account/LoginViewController.h"
 #include "account/PersonCenterController.h"
 #include "app/MainTabBarController.h"
+#include "tests/support/StandinClient.h"
 
 using platform::Point;
 using platform::Rect;
@@ -86,6 +87,26 @@ TEST_F(Shell, APasswordResetWithThePrintedCodeLetsTheNewPasswordIn)
 
     ASSERT_TRUE(logIn(phone, newPassword));
     EXPECT_TRUE(m_app.root<MainTabBarController>()) << m_app.describeScreen();
+}
+
+// The password is reset from another phone, which ends this phone's session on the
+// server; logging out here must still end on the login screen.
+TEST_F(Shell, LogoutAfterAResetOnAnotherPhoneReachesTheLoginScreen)
+{
+    launch();
+    ASSERT_TRUE(registerAccount(phone, password));
+    ASSERT_TRUE(logIn(phone, password));
+    ASSERT_TRUE(m_app.root<MainTabBarController>()) << m_app.describeScreen();
+
+    testing_support::StandinClient otherPhone(m_server->port());
+    ASSERT_TRUE(otherPhone.verifySmsCode(phone));
+    ASSERT_EQ(otherPhone.post("modifyPassword", { { "account", phone }, { "newPassword", "tallow2017" } }, testing_support::StandinClient::device(2)).result(), 10000);
+
+    ASSERT_TRUE(play("tap point 296 42\nwait 2\ntap text 退出账号\nwait 1"));
+    ASSERT_TRUE(m_app.tapAlertButton("确定"));
+    ASSERT_TRUE(play("wait 2"));
+    EXPECT_TRUE(m_app.topScreenAs<LoginViewController>()) << m_app.describeScreen();
+    EXPECT_FALSE(m_app.root<MainTabBarController>());
 }
 
 TEST_F(Shell, AWrongResetCodeIsRefusedByTheServer)

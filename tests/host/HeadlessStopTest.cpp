@@ -13,7 +13,7 @@
 using namespace testing_support;
 
 // The command, headless, asked to stop while the app waits for a reply that the server
-// holds: the run ends in order (the network's thread ended, the reply dropped before the
+// never gives: the run ends in order (the network's thread ended, the reply dropped before the
 // app goes) and exits 0, under the sanitizers without a report. Unhandled, the signal
 // ended the process on the spot; and with the loop only quitting, the process's
 // destructors met the network's thread still running.
@@ -31,7 +31,7 @@ TEST(HeadlessStop, SignalWithARequestInFlightEndsTheRunInOrder)
                 asked->set_value();
             } catch (const std::future_error&) {
             }
-            return ScriptedReply().heldUntilReleased();
+            return ScriptedReply::unanswered();
         });
         std::string script = home.root() + "/to-login.script";
         std::ofstream(script) << "swipe 300 300 20 300\nwait 1\nswipe 300 300 20 300\nwait 1\n"
@@ -51,7 +51,7 @@ TEST(HeadlessStop, SignalWithARequestInFlightEndsTheRunInOrder)
         EXPECT_NE(app.output().find(std::string("tallowick: stopped by ") + host::StopSignals::name(signal)), std::string::npos) << app.output();
         EXPECT_EQ(app.errors().find("Sanitizer"), std::string::npos) << app.errors();
         EXPECT_EQ(app.errors().find("runtime error"), std::string::npos) << app.errors();
-        // The step after the held reply never began.
+        // The step after the unanswered request never began.
         EXPECT_FALSE(std::filesystem::exists(home.root() + "/shots/never.png"));
     }
 }

@@ -8,6 +8,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TempHome.h"
 
@@ -102,7 +104,7 @@ TEST_F(ScriptRunnerTest, StopsAtAStepThatCannotBeDone)
         { "tap tag 1\ntap tag 9\ntap tag 3", 2, "no view with tag 9" },
         { "wait 0\ntap tag 3", 2, "covered" },
         { "tap text 登录", 1, "covered" },
-        { "tap text 注册", 1, "no label or button shows '注册'" },
+        { "tap text 注册", 1, "no label, button or link shows '注册'" },
         { "tap point 400 10", 1, "off the screen" },
         { "type-sms-code", 1, "no SMS code" },
         { "type 123", 1, "nothing on screen takes text" },
@@ -145,4 +147,52 @@ TEST_F(ScriptRunnerTest, SwipeDragsAScrollView)
     auto result = play("swipe 300 200 20 200\nwait 1");
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_DOUBLE_EQ(scroll->contentOffset().x, 320);
+}
+
+// A presented screen is drawn over the window and takes the runner's taps, the links on
+// its page included.
+TEST_F(ScriptRunnerTest, APresentedScreenIsShownAndTapped)
+{
+    struct Refuser : WebViewDelegate {
+        std::vector<std::string> asked;
+        bool webViewShouldStartLoadWithRequestNavigationType(WebView&, const URLRequest& request, WebViewNavigationType) override
+        {
+            asked.push_back(request.url);
+            return request.url.find("/next") == std::string::npos;
+        }
+    };
+    auto refuser = std::make_shared<Refuser>();
+    auto root = std::make_shared<ViewController>();
+    window->setRootViewController(root);
+    login->removeFromSuperview();
+    phone->removeFromSuperview();
+    root->view()->addSubview(login);
+
+    auto presented = std::make_shared<ViewController>();
+    presented->view()->setBackgroundColor(Color::rgb(0, 128, 0));
+    auto web = std::make_shared<WebView>(Rect { 0, 240, 320, 240 });
+    web->setDelegate(refuser);
+    web->loadHTMLString("<title>商城</title><a href=\"/next\">下一页</a>", "http://127.0.0.1:1/home");
+    presented->view()->addSubview(web);
+    root->presentViewController(presented, true);
+
+    auto result = play("wait 1\nshot presented\ntap text 下一页\nwait 0.5");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(refuser->asked.back(), "http://127.0.0.1:1/next");
+    result = play("tap text 登录");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(loginTaps, 0);
+
+    cairo_surface_t* image = cairo_image_surface_create_from_png((home.root() + "/shots/presented.png").c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(image);
+    // Where the login button lies under it, at (22, 302) points: the page's white; above
+    // the page, the presented screen's green.
+    auto pixel = [&](int x, int y) {
+        auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+        return reinterpret_cast<std::uint32_t*>(row)[x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(44, 604), 0xFFFFFFu);
+    EXPECT_EQ(pixel(20, 20), 128u << 8);
+    cairo_surface_destroy(image);
 }

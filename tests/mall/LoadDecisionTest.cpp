@@ -15,7 +15,6 @@ const std::vector<std::string> mallNotifications = {
 // posts, with what, and whether the page loads.
 TEST_F(MallScreens, LoadDecisionTurnsCommandWordsIntoNotifications)
 {
-    AppEnvironment::shared().setServiceKey("mall.webHost", "www.mall.example");
     static const struct {
         const char* address;
         std::vector<std::string> posted;
@@ -28,8 +27,12 @@ TEST_F(MallScreens, LoadDecisionTurnsCommandWordsIntoNotifications)
         { "http://www.mall.example/a?dbbackrefresh", { "dbbackrefresh" }, "http://www.mall.example/a?none", false },
         { "http://www.mall.example/a?dbback", { "dbback" }, "http://www.mall.example/a?none", false },
         { "http://www.mall.example/a?dbback&then=dbnewopen", { "dbnewopen" }, "http://www.mall.example/a?dbback&then=none", false },
-        // Other pages of the mall's site steer the app too.
+        // The words steer the app from any address, whatever host it names.
         { "https://activity.m.mall.example:8443/x/dbback", { "dbback" }, "https://activity.m.mall.example:8443/x/none", false },
+        { "http://other.example/a?dbnewopen", { "dbnewopen" }, "http://other.example/a?none", false },
+        { "http://evilmall.example/a?dbback", { "dbback" }, "http://evilmall.example/a?none", false },
+        { "http://mall.example.other.example/a?dbbackroot", { "dbbackroot" }, "http://mall.example.other.example/a?none", false },
+        { "http://www.mall.example@other.example/a?dbbackrefresh", { "dbbackrefresh" }, "http://www.mall.example@other.example/a?none", false },
         // Command words are matched in their own case only.
         { "http://www.mall.example/a?DBBACK", {}, nullptr, true },
         { "http://www.mall.example/plain", {}, nullptr, true },
@@ -41,11 +44,6 @@ TEST_F(MallScreens, LoadDecisionTurnsCommandWordsIntoNotifications)
         { "dbap://duiba/login/x", {}, nullptr, true },
         { "dbap://duiba/logout", {}, nullptr, true },
         { "http://duiba/login", {}, nullptr, true },
-        // Pages off the mall's site are only pages: their words steer nothing.
-        { "http://other.example/a?dbnewopen", {}, nullptr, true },
-        { "http://evilmall.example/a?dbback", {}, nullptr, true },
-        { "http://mall.example.other.example/a?dbback", {}, nullptr, true },
-        { "http://www.mall.example@other.example/a?dbback", {}, nullptr, true },
     };
     auto view = CreditWebView::initWithFrameAndUrl({ 0, 0, 320, 400 }, "http://www.mall.example/start");
     EXPECT_TRUE(view->scalesPageToFit());

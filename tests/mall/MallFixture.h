@@ -2,7 +2,6 @@
 
 #include "app/BaseNavigationController.h"
 #include "app/BaseViewController.h"
-#include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/WebView.h"
@@ -33,6 +32,15 @@ inline ScriptedReply page(const std::string& title, const std::string& head = {}
     return { 200, "text/html; charset=utf-8", "<html><head><title>" + title + "</title>" + head + "</head><body>" + title + "</body></html>" };
 }
 
+// A page with links, each given as its text and its href.
+inline ScriptedReply pageWithLinks(const std::string& title, const std::vector<std::pair<std::string, std::string>>& links)
+{
+    std::string body = "<p>" + title + "</p>";
+    for (const auto& [text, href] : links)
+        body += "<p><a href=\"" + href + "\">" + text + "</a></p>";
+    return { 200, "text/html; charset=utf-8", "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>" };
+}
+
 // Every notification of the given names posted while it lives.
 class Heard {
 public:
@@ -54,7 +62,7 @@ private:
 };
 
 // A logged-in user on a stack whose root is a plain screen, as the profit tab is; the
-// mall's pages come from a loopback server that the mall's web host setting names.
+// mall's pages come from a loopback server.
 class MallScreens : public ::testing::Test {
 protected:
     void SetUp() override { start(); }
@@ -66,7 +74,6 @@ protected:
         app = std::make_unique<TestApp>();
         server.useAsAppServer();
         app->launchThenSignIn("13800138000");
-        platform::AppEnvironment::shared().setServiceKey("mall.webHost", "127.0.0.1");
         stack = std::make_shared<BaseNavigationController>(std::make_shared<BaseViewController>());
         app->window()->setRootViewController(stack);
         app->runUntilIdle();
@@ -101,6 +108,32 @@ protected:
         app->runUntilIdle();
         if (auto now = top())
             settle(now);
+    }
+    // The mall screen on show: the top of a presented stack, else of the stack.
+    std::shared_ptr<CreditWebViewController> shownMall() const
+    {
+        auto presented = std::dynamic_pointer_cast<platform::NavigationController>(stack->presentedViewController());
+        return std::dynamic_pointer_cast<CreditWebViewController>(presented ? presented->topViewController() : stack->topViewController());
+    }
+    // Taps the link with this text on the page on show, where it is drawn, and lets
+    // what it started settle.
+    void tapLink(const std::string& text)
+    {
+        auto mall = shownMall();
+        ASSERT_TRUE(mall);
+        const auto& web = mall->webView();
+        for (const auto& link : web->links()) {
+            if (link.text != text)
+                continue;
+            ASSERT_TRUE(app->tapPoint(web->convertPointToView(link.frame.center(), nullptr)));
+            app->runUntilIdle();
+            app->advance(1s);
+            app->runUntilIdle();
+            if (auto now = shownMall())
+                settle(now);
+            return;
+        }
+        FAIL() << "no link '" << text << "' on " << web->request().url;
     }
     std::size_t hits(const std::string& path) const { return server.requestsTo(path).size(); }
 

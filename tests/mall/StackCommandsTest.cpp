@@ -87,7 +87,7 @@ TEST_F(MallStack, TheNextMallScreenAnswersAgain)
     b.reset();
     c.reset();
     app->runUntilIdle();
-    EXPECT_FALSE(CreditWebViewController::getNavCon());
+    EXPECT_FALSE(CreditWebViewController(server.url("/a")).getNavCon());
     auto again = open("/a");
     follow("/b?dbnewopen");
     EXPECT_EQ(stack->viewControllers().size(), 3u);
@@ -111,5 +111,5 @@ TEST_F(MallStack, ANewStackIsNotSteeredByTheOldOne)
     auto first = open("/a");
     follow("/b?dbnewopen");
     ASSERT_EQ(stack->viewControllers().size(), 3u);
-    EXPECT_EQ(CreditWebViewController::getNavCon(), stack);
+    EXPECT_EQ(first->getNavCon(), stack);
 }

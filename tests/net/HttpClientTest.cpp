@@ -126,12 +126,40 @@ TEST_F(HttpClientTest, FailuresAreValues)
 
 TEST_F(HttpClientTest, TimeOutEndsAHeldRequest)
 {
-    server.reply("/slow", ScriptedReply().heldUntilReleased());
+    server.reply("/slow", ScriptedReply::unanswered());
     HttpClient::Options options;
     options.timeout = 300ms;
     auto result = post("/slow", Value::object(), options);
     EXPECT_EQ(result.error, HttpError::TimedOut);
     EXPECT_FALSE(result.value);
+}
+
+// A test acts while a reply is known not to have come: the loop does not wait for a
+// reply held at the server, and waits for it again once it is let go.
+TEST_F(HttpClientTest, AHeldReplyComesOnlyAfterItsRelease)
+{
+    server.reply("/held", ScriptedReply(200, "application/json", "[\"held\"]").heldUntilReleased());
+    std::vector<HttpResult> results;
+    HttpClient().postForm(server.url("/held"), Value::object(), [&](HttpResult r) { results.push_back(std::move(r)); });
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(server.heldAt("/held"), 1u);
+
+    server.release("/held");
+    EXPECT_EQ(server.heldAt("/held"), 0u);
+    RunLoop::main().runUntilIdle();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].ok());
+
+    // Scripted held again, the path's gate is closed again.
+    server.reply("/held", ScriptedReply(200, "application/json", "[\"again\"]").heldUntilReleased());
+    HttpClient().postForm(server.url("/held"), Value::object(), [&](HttpResult r) { results.push_back(std::move(r)); });
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(results.size(), 1u);
+    server.release("/held");
+    RunLoop::main().runUntilIdle();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ((*results[1].value)[0], "again");
 }
 
 TEST_F(HttpClientTest, ManyRequestsRunAtOnceAndEachCompletesOnceOnTheMainThread)
@@ -178,12 +206,12 @@ TEST_F(HttpClientTest, ClosingTheNetworkCancelsEveryRequestUntilItOpens)
     struct Reopen {
         ~Reopen() { HttpTransport::shared().open(); }
     } reopen;
-    server.reply("/held", ScriptedReply().heldUntilReleased());
-    int heldCalls = 0;
-    HttpClient().postForm(server.url("/held"), Value::object(), [&](HttpResult) { ++heldCalls; });
+    server.reply("/unanswered", ScriptedReply::unanswered());
+    int calls = 0;
+    HttpClient().postForm(server.url("/unanswered"), Value::object(), [&](HttpResult) { ++calls; });
     HttpTransport::shared().close();
     EXPECT_TRUE(RunLoop::main().discardPending());
-    EXPECT_EQ(heldCalls, 0);
+    EXPECT_EQ(calls, 0);
 
     auto closed = post("/while-closed");
     EXPECT_EQ(closed.error, HttpError::Connection);

@@ -93,14 +93,19 @@ TEST_F(PayoutScreens, GoodsListWithoutItemsSaysWhy)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         start();
-        server.replyToAction("lijinDuihuanItems", c.reply);
+        const std::string gate = LoopbackServer::actionPath("lijinDuihuanItems");
+        server.replyToAction("lijinDuihuanItems", c.leave ? c.reply.heldUntilReleased() : c.reply);
         auto list = std::make_shared<ExtractViewController>();
         std::weak_ptr<ExtractViewController> weakList = list;
         app->navigationController()->pushViewController(list, false);
-        // Answers are handled on the main loop, so none has come before it runs.
         if (c.leave) {
             app->navigationController()->popViewControllerAnimated(false);
             list.reset();
+            // The screen is gone while its request waits at the server.
+            app->runUntilIdle();
+            EXPECT_TRUE(weakList.expired());
+            EXPECT_EQ(server.heldAt(gate), 1u);
+            server.release(gate);
         }
         app->runUntilIdle();
         app->advance(300ms); // past the spinner's fade

@@ -23,8 +23,8 @@ TEST_F(PersonalScreens, AnswersThatComeAfterTheScreenLeftTouchNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         start();
-        // Late enough for the screen to be gone, whatever the loop does first.
-        server.setDefaultReply(json({ { "result", 10000 } }).withDelay(100ms));
+        // Every answer waits until the screen is gone.
+        server.setDefaultReply(json({ { "result", 10000 } }).heldUntilReleased("answers"));
         auto navigation = app->navigationController();
         std::weak_ptr<ViewController> screen;
         {
@@ -35,6 +35,9 @@ TEST_F(PersonalScreens, AnswersThatComeAfterTheScreenLeftTouchNothing)
         }
         app->runUntilIdle();
         EXPECT_TRUE(screen.expired());
+        EXPECT_GE(server.heldAt("answers"), 1u);
+        server.release("answers");
+        app->runUntilIdle();
         app->advance(2s);
         EXPECT_FALSE(app->overlayShown());
         EXPECT_EQ(navigation->viewControllers().size(), 1u);
@@ -44,7 +47,7 @@ TEST_F(PersonalScreens, AnswersThatComeAfterTheScreenLeftTouchNothing)
 TEST_F(PersonalScreens, MallAddressAfterTheCentreLeftPushesNothing)
 {
     start();
-    server.replyToAction("getDuibaLoginUrl", json({ { "url", server.url("/mall") } }).withDelay(100ms));
+    server.replyToAction("getDuibaLoginUrl", json({ { "url", server.url("/mall") } }).heldUntilReleased());
     auto navigation = app->navigationController();
     std::weak_ptr<PersonCenterController> centre;
     {
@@ -55,6 +58,8 @@ TEST_F(PersonalScreens, MallAddressAfterTheCentreLeftPushesNothing)
     }
     app->runUntilIdle();
     EXPECT_TRUE(centre.expired());
+    server.release(LoopbackServer::actionPath("getDuibaLoginUrl"));
+    app->runUntilIdle();
     app->advance(200ms);
     EXPECT_EQ(server.requestsToAction("getDuibaLoginUrl").size(), 1u);
     EXPECT_FALSE(app->overlayShown());

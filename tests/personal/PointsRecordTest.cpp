@@ -186,12 +186,15 @@ TEST_F(PointsRecord, ANextPageOvertakenByARefreshIsDropped)
 {
     start();
     script(0, { page("first", 3), page("fresh", 3) });
-    script(1, { page("stale", 5).withDelay(300ms), page("next", 5) });
+    script(1, { page("stale", 5).heldUntilReleased("stale"), page("next", 5) });
     screen = app->open(std::make_shared<MoneyRecordController>());
     ASSERT_EQ(rowTitles().size(), 3u);
 
-    pullUp();   // asks for page 1; the answer is slow
-    pullDown(); // asks for page 0 again before it comes
+    pullUp();   // asks for page 1; the answer is held
+    pullDown(); // asks for page 0 again, which comes first
+    app->runUntilIdle();
+    EXPECT_EQ(rowTitles(), (std::vector<std::string> { "fresh-0", "fresh-1", "fresh-2" }));
+    server.release("stale");
     app->runUntilIdle();
     EXPECT_EQ(rowTitles(), (std::vector<std::string> { "fresh-0", "fresh-1", "fresh-2" }));
     EXPECT_FALSE(screen->tableView()->refreshFooter()->isRefreshing());

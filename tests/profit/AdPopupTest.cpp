@@ -142,10 +142,10 @@ TEST_F(AdPopup, LateClicksOpenNoFurtherPage)
 
     // Two taps before the server answers.
     ASSERT_TRUE(app->tapTag(MyMiddleView::adTag, panel()));
-    ASSERT_TRUE(UIDriver::tap(cardButton(DetailAdvermentView::actionTag)));
-    ASSERT_TRUE(UIDriver::tap(cardButton(DetailAdvermentView::actionTag)));
+    ASSERT_TRUE(app->tap(cardButton(DetailAdvermentView::actionTag)));
+    ASSERT_TRUE(app->tap(cardButton(DetailAdvermentView::actionTag)));
+    EXPECT_EQ(server.heldAt(path("iosAdClick")), 2u);
     server.release(path("iosAdClick"));
-    ASSERT_TRUE(app->runUntil([&] { return sent("iosAdClick") == 2u; }));
     app->runUntilIdle();
     app->advance(1s);
     EXPECT_EQ(profitStack()->viewControllers().size(), 2u);
@@ -154,11 +154,12 @@ TEST_F(AdPopup, LateClicksOpenNoFurtherPage)
     app->runUntilIdle();
 
     // Closed before the answer.
-    server.replyToAction("iosAdClick", json(R"({"result":10000})").withDelay(200ms));
+    server.replyToAction("iosAdClick", json(R"({"result":10000})").heldUntilReleased());
     ASSERT_TRUE(app->tapTag(MyMiddleView::adTag, panel()));
-    ASSERT_TRUE(UIDriver::tap(cardButton(DetailAdvermentView::actionTag)));
-    ASSERT_TRUE(UIDriver::tap(cardButton(DetailAdvermentView::closeTag)));
-    ASSERT_TRUE(app->runUntil([&] { return sent("iosAdClick") == 3u; }));
+    ASSERT_TRUE(app->tap(cardButton(DetailAdvermentView::actionTag)));
+    ASSERT_TRUE(app->tap(cardButton(DetailAdvermentView::closeTag)));
+    EXPECT_EQ(server.heldAt(path("iosAdClick")), 1u);
+    server.release(path("iosAdClick"));
     app->runUntilIdle();
     app->advance(1s);
     EXPECT_EQ(app->topScreen(), profit());

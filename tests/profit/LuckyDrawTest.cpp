@@ -254,8 +254,9 @@ TEST_F(LuckyDraw, ClosingStopsWhatIsOnItsWay)
     ASSERT_TRUE(tapNow(profit()->btn()));
     ASSERT_TRUE(tapNow(drawRow()));
     ASSERT_TRUE(tapNow(profit()->btn()));
+    app->runUntilIdle();
+    EXPECT_EQ(server.heldAt(path("getIosLotteryInfo")), 2u);
     server.release(path("getIosLotteryInfo"));
-    ASSERT_TRUE(app->runUntil([&] { return sent("getIosLotteryInfo") == 2u; }));
     app->runUntilIdle();
     app->advance(1s);
     EXPECT_FALSE(app->overlayShown());
@@ -269,8 +270,47 @@ TEST_F(LuckyDraw, ClosingStopsWhatIsOnItsWay)
     drawOnce();
     ASSERT_TRUE(app->tap(profit()->btn()));
     app->advance(4s);
-    app->runUntil([&] { return stripText(ProfitView::totalTag) == "42.00"; }, 2s);
     EXPECT_EQ(stripText(ProfitView::totalTag), "42.00");
     EXPECT_EQ(winPictures(), 0u);
     EXPECT_FALSE(findView<DialView>(app->window()));
+}
+
+// Closed during a spin, and within the 3.5 seconds to its win the user opens the ad
+// pop-up, or the draw again (and has no draws left): the win belongs to the closed draw
+// and shows over neither. The strip still learns of it.
+TEST_F(LuckyDraw, AWinAfterClosingStaysOffWhatOpensNext)
+{
+    static const struct {
+        const char* name;
+        int row;
+    } cases[] = {
+        { "the ad pop-up", MyMiddleView::adTag },
+        { "the draw again", MyMiddleView::luckyDrawTag },
+    };
+    server.replyToAction("iosAdList", json(R"({"adList":[{"id":35,"title":"试玩得礼金","detailsContent":"下载后试玩三分钟","lijin":0.5,"url":"http://127.0.0.1/ad.html"}]})"));
+    server.replyToAction("doIosLottery", json(R"({"result":5})"));
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        server.replyToAction("getIosLotteryInfo", json(R"({"times":1})"));
+        server.replyToAction("myMoney", json(R"({"userMoney":{"lijin":1}})"));
+        launch();
+        openDraw();
+        server.replyToAction("getIosLotteryInfo", json(R"({"times":0})"));
+        server.replyToAction("myMoney", json(R"({"userMoney":{"lijin":42}})"));
+        drawOnce();
+        app->advance(1s);
+        ASSERT_TRUE(app->tap(profit()->btn()));
+
+        ASSERT_TRUE(app->tapTag(row.row, panel()));
+        auto cover = profit()->coverView();
+        ASSERT_TRUE(onWindow(cover));
+        auto top = app->window()->subviews().back();
+        // Past the end of the spin and its rest.
+        app->advance(3s);
+        ASSERT_TRUE(app->runUntil([&] { return stripText(ProfitView::totalTag) == "42.00"; }));
+        EXPECT_EQ(winPictures(), 0u);
+        EXPECT_EQ(app->window()->subviews().back(), top);
+        EXPECT_TRUE(onWindow(cover));
+        app.reset();
+    }
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/UIDriver.h"
 #include "platform/ui/WebView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Window.h"
@@ -327,6 +328,96 @@ TEST_P(RendererTest, OnlyTheFocusedFieldShowsACaretAfterItsText)
     EXPECT_EQ(caretColumn(render(), { 20, 20, 200, 30 }), -1);
     int afterText = caretColumn(renderer, { 20, 80, 200, 30 });
     EXPECT_GT(afterText, atStart + 40 * GetParam());
+}
+
+// Dark text pixels (not the caret's blue) in a rectangle of points: the first and last
+// columns and rows that hold any, in device pixels; -1 when there are none.
+struct Ink {
+    int left { -1 };
+    int right { -1 };
+    int top { -1 };
+    int bottom { -1 };
+    int height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+
+Ink inkShape(const Renderer& renderer, const Rect& r)
+{
+    Ink ink;
+    int s = static_cast<int>(renderer.scale());
+    for (int y = static_cast<int>(r.minY() * s); y < static_cast<int>(r.maxY() * s); ++y)
+        for (int x = static_cast<int>(r.minX() * s); x < static_cast<int>(r.maxX() * s); ++x) {
+            auto p = renderer.readDevicePixel(x, y);
+            if (p.red >= 128 || p.blue >= 128)
+                continue;
+            ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = ink.top < 0 ? y : ink.top;
+            ink.bottom = y;
+        }
+    return ink;
+}
+
+// A long entry typed into a field, as a person types a 200-digit number or a long
+// password: while the field is edited its right end shows the last characters with the
+// caret after them, and nothing leaves the field; once editing ends the field ends in
+// "…" again. The ellipsis is a run of small dots, lower than digits and smaller than
+// the password's bullets: the height of the ink at the right end, against that of the
+// first characters, tells the two apart.
+TEST_P(RendererTest, ALongEntryShowsItsEndWhileTypedAndItsStartAfter)
+{
+    auto number = std::make_shared<TextField>(Rect { 20, 20, 200, 30 });
+    auto password = std::make_shared<TextField>(Rect { 20, 80, 200, 30 });
+    password->setSecureTextEntry(true);
+    // Return closes the keyboard, as the app's screens make it.
+    password->addTarget([](Control&) { }, ControlEvent::EditingDidEndOnExit);
+    window->addSubview(number);
+    window->addSubview(password);
+    std::string digits;
+    for (int i = 0; i < 200; ++i)
+        digits += static_cast<char>('0' + (i * 7 + 3) % 10);
+
+    double s = GetParam();
+    const double glyph = 6; // points: narrower than one character, wider than a bullet
+    auto endHeight = [&](const TextField& field) {
+        Rect frame = field.frame();
+        return inkShape(renderer, { inkShape(renderer, frame).right / s - glyph, frame.minY(), glyph, frame.height() }).height();
+    };
+    auto startHeight = [&](const TextField& field) {
+        Rect frame = field.frame();
+        return inkShape(renderer, { inkShape(renderer, frame).left / s, frame.minY(), glyph, frame.height() }).height();
+    };
+    // The caret stands after the text's last pixel, inside the field; no ink outside.
+    auto expectEditing = [&](const TextField& field) {
+        Rect frame = field.frame();
+        int caret = caretColumn(renderer, frame);
+        EXPECT_GT(caret, inkShape(renderer, frame).right);
+        EXPECT_LT(caret, frame.maxX() * s);
+        EXPECT_EQ(inkShape(renderer, { 0, frame.minY(), frame.minX(), frame.height() }).height(), 0);
+        EXPECT_EQ(inkShape(renderer, { frame.maxX(), frame.minY(), 320 - frame.maxX(), frame.height() }).height(), 0);
+    };
+
+    ASSERT_TRUE(UIDriver::tap(number));
+    ASSERT_TRUE(UIDriver::typeText(digits));
+    render();
+    expectEditing(*number);
+    int numberEditingEnd = endHeight(*number);
+
+    ASSERT_TRUE(UIDriver::tap(password));
+    ASSERT_TRUE(UIDriver::typeText("correct-horse-battery-staple-and-then-some-more"));
+    render();
+    expectEditing(*password);
+    int passwordEditingEnd = endHeight(*password);
+    int numberStart = startHeight(*number);
+    EXPECT_EQ(caretColumn(renderer, number->frame()), -1);
+    EXPECT_NEAR(numberEditingEnd, numberStart, 1) << "digits at the end while typed";
+    EXPECT_LE(endHeight(*number), numberStart / 2) << "\"…\" at the end once done";
+
+    ASSERT_TRUE(UIDriver::pressReturn());
+    render();
+    int passwordStart = startHeight(*password);
+    EXPECT_EQ(caretColumn(renderer, password->frame()), -1);
+    EXPECT_NEAR(passwordEditingEnd, passwordStart, 1) << "bullets at the end while typed";
+    EXPECT_LE(endHeight(*password), passwordStart - 2) << "\"…\" at the end once done";
 }
 
 TEST_P(RendererTest, WebViewShowsThePageTitleOverItsText)

@@ -202,7 +202,7 @@ TEST_F(BaseRequestTest, NoServerAndTimeOutReachTheCallerAsNothing)
 
     // The full 15 seconds are cut short for the test.
     server.useAsAppServer();
-    server.replyToAction("slow", ScriptedReply().heldUntilReleased());
+    server.replyToAction("slow", ScriptedReply::unanswered());
     HttpClient::limitTimeoutForTesting(200ms);
     auto slow = send("slow");
     HttpClient::limitTimeoutForTesting(std::nullopt);

@@ -176,13 +176,16 @@ TEST_F(ShareTab, EmptyFirstPageSaysThereIsNothing)
 TEST_F(ShareTab, ANextPageOvertakenByARefreshIsDropped)
 {
     script(0, { page("first", 3), page("fresh", 3) });
-    script(1, { page("stale", 2).withDelay(300ms), page("next", 2) });
+    script(1, { page("stale", 2).heldUntilReleased("stale"), page("next", 2) });
     launch();
     openTab();
     ASSERT_EQ(taskTexts().size(), 3u);
 
-    pullUp();   // asks for page 1; the answer is slow
-    pullDown(); // asks for page 0 again before it comes
+    pullUp();   // asks for page 1; the answer is held
+    pullDown(); // asks for page 0 again, which comes first
+    app->runUntilIdle();
+    EXPECT_EQ(taskTexts(), (std::vector<std::string> { "fresh-0", "fresh-1", "fresh-2" }));
+    server.release("stale");
     app->runUntilIdle();
     EXPECT_EQ(taskTexts(), (std::vector<std::string> { "fresh-0", "fresh-1", "fresh-2" }));
     EXPECT_FALSE(list()->tableView()->refreshFooter()->isRefreshing());

@@ -72,6 +72,7 @@ TEST_F(AccountFlow, PasswordChangeNeedsACheckedSmsCode)
     EXPECT_EQ(post("modifyPassword", change, device(1)).result(), 15003) << "the check is good for one change";
 
     EXPECT_EQ(post("myMoney", { { "account", phoneA } }, device(1)).status, 403) << "the change ends old sessions";
+    EXPECT_EQ(post("logout", { { "account", phoneA } }, device(1)).result(), 10000) << "a device without its session may still log out";
     EXPECT_EQ(post("login", { { "account", phoneA }, { "password", "secret12" } }, device(1)).result(), 11002);
     EXPECT_EQ(post("login", { { "account", phoneA }, { "password", "better34" } }, device(1)).result(), 10000);
 }
@@ -128,7 +129,7 @@ TEST_F(AccountFlow, PasswordIsNeverStoredOrLoggedInTheClear)
     options.logRequests = true;
     m_server = std::make_unique<standin::StandinServer>(options);
     ASSERT_TRUE(m_server->start());
-    m_client = std::make_unique<httplib::Client>("127.0.0.1", m_server->port());
+    m_client = std::make_unique<StandinClient>(m_server->port());
 
     testing::internal::CaptureStdout();
     signUp(phoneA, password, device(1));

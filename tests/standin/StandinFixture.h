@@ -1,13 +1,12 @@
 #pragma once
 
+#include "tests/support/StandinClient.h"
 #include "tools/standin-server/standin/StandinServer.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -15,30 +14,26 @@
 // and a client that signs requests the way the app does.
 class StandinFixture : public ::testing::Test {
 protected:
-    struct Answer {
-        int status { 0 };
-        nlohmann::json body;
-        int result() const { return body.is_object() ? body.value("result", -1) : -1; }
-    };
-
-    using Fields = std::map<std::string, std::string>;
+    using StandinClient = testing_support::StandinClient;
+    using Answer = StandinClient::Answer;
+    using Fields = StandinClient::Fields;
 
     void SetUp() override;
     void TearDown() override;
 
     // A device identifier of the app's form, one per number.
-    static std::string device(int number);
-    static std::string encodeForm(const Fields& fields);
-    static Fields signedFields(Fields fields, const std::string& uuid);
+    static std::string device(int number) { return StandinClient::device(number); }
+    static std::string encodeForm(const Fields& fields) { return StandinClient::encodeForm(fields); }
+    static Fields signedFields(Fields fields, const std::string& uuid) { return StandinClient::signedFields(std::move(fields), uuid); }
 
-    Answer post(const std::string& action, const Fields& fields, const std::string& uuid);
-    Answer postBody(const std::string& path, const std::string& body);
+    Answer post(const std::string& action, const Fields& fields, const std::string& uuid) { return m_client->post(action, fields, uuid); }
+    Answer postBody(const std::string& path, const std::string& body) { return m_client->postBody(path, body); }
     // Sends an SMS code to the number and reads it back, as the app's SMS stand-in would.
-    std::string smsCode(const std::string& phone);
+    std::string smsCode(const std::string& phone) { return m_client->smsCode(phone); }
     // Registers and logs in; the account's device is `uuid`.
     void signUp(const std::string& phone, const std::string& password, const std::string& uuid);
 
     std::filesystem::path m_dataDir;
     std::unique_ptr<standin::StandinServer> m_server;
-    std::unique_ptr<httplib::Client> m_client;
+    std::unique_ptr<StandinClient> m_client;
 };

@@ -1,6 +1,7 @@
 #include "tests/support/LoopbackServer.h"
 
 #include "platform/foundation/AppEnvironment.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 
 #include <arpa/inet.h>
@@ -141,6 +142,8 @@ LoopbackServer::~LoopbackServer()
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        for (auto& [name, gate] : m_gates)
+            letGo(gate);
     }
     m_changed.notify_all();
     // stop() only takes effect once the accept loop runs.
@@ -161,6 +164,10 @@ std::string LoopbackServer::actionPath(const std::string& action) { return "/app
 
 void LoopbackServer::reply(const std::string& path, ScriptedReply reply)
 {
+    if (reply.held) {
+        std::lock_guard lock(m_mutex);
+        m_gates[gateOf(path, reply)].open = false;
+    }
     handle(path, [reply = std::move(reply)](const RecordedRequest&) { return reply; });
 }
 
@@ -173,16 +180,40 @@ void LoopbackServer::handle(const std::string& path, std::function<ScriptedReply
 void LoopbackServer::setDefaultReply(ScriptedReply reply)
 {
     std::lock_guard lock(m_mutex);
+    // A held default without a gate of its own holds each path at the path's gate.
+    if (reply.held && !reply.gate.empty())
+        m_gates[reply.gate].open = false;
+    else if (reply.held)
+        for (auto& [name, gate] : m_gates)
+            gate.open = false;
     m_default = std::move(reply);
 }
 
-void LoopbackServer::release(const std::string& path)
+void LoopbackServer::release(const std::string& gate)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_released[path] = true;
+        auto& opened = m_gates[gate];
+        opened.open = true;
+        ++opened.releases;
+        letGo(opened);
     }
     m_changed.notify_all();
+}
+
+std::size_t LoopbackServer::heldAt(const std::string& gate) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_gates.find(gate);
+    return it == m_gates.end() ? 0 : it->second.waiting;
+}
+
+void LoopbackServer::letGo(Gate& gate)
+{
+    // Counted as outside work again before the server thread can answer, so that a
+    // runUntilIdle right after release waits for the answer.
+    for (; gate.waiting > 0; --gate.waiting)
+        platform::RunLoop::main().letGoExternalWork();
 }
 
 ScriptedReply LoopbackServer::scriptFor(const RecordedRequest& request)
@@ -201,10 +232,21 @@ ScriptedReply LoopbackServer::scriptFor(const RecordedRequest& request)
 void LoopbackServer::waitFor(const std::string& path, const ScriptedReply& reply)
 {
     std::unique_lock lock(m_mutex);
-    if (reply.delay.count() > 0)
-        m_changed.wait_for(lock, reply.delay, [&] { return m_stopping; });
-    if (reply.held)
-        m_changed.wait(lock, [&] { return m_stopping || m_released[path]; });
+    if (reply.silent) {
+        m_changed.wait(lock, [&] { return m_stopping; });
+        return;
+    }
+    if (!reply.held || m_stopping)
+        return;
+    Gate& gate = m_gates[gateOf(path, reply)];
+    if (gate.open)
+        return;
+    // Whoever opens the gate (release, or the server stopping) takes the request off
+    // the main loop's held work.
+    ++gate.waiting;
+    platform::RunLoop::main().holdExternalWork();
+    auto round = gate.releases;
+    m_changed.wait(lock, [&] { return gate.releases != round || m_stopping; });
 }
 
 std::vector<RecordedRequest> LoopbackServer::requests() const

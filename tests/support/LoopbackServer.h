@@ -3,7 +3,6 @@
 #include "platform/foundation/Values.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -57,27 +56,37 @@ struct ScriptedReply {
         copy.headers.emplace_back(std::move(name), std::move(value));
         return copy;
     }
-    ScriptedReply withDelay(std::chrono::milliseconds wait) const
-    {
-        auto copy = *this;
-        copy.delay = wait;
-        return copy;
-    }
-    ScriptedReply heldUntilReleased() const
+    // Keeps the answer until the test calls release(gate) (the path when no gate is
+    // named) or the server stops. While it waits at the gate the request is held work of
+    // the main loop: runUntilIdle returns once it has reached the gate and everything
+    // else is done, so the test acts knowing the answer has not come; after release,
+    // runUntilIdle waits for the answer again. Scripting a held reply (reply() or
+    // setDefaultReply()) closes its gate again. The gate counts against this process's
+    // main loop, so it is for requests of the app under test in this process; a reply
+    // that another process waits for, or that should simply never come, is unanswered().
+    ScriptedReply heldUntilReleased(std::string gate = {}) const
     {
         auto copy = *this;
         copy.held = true;
+        copy.gate = std::move(gate);
         return copy;
+    }
+    // Never answers while the server runs: only the client's time-out ends the request,
+    // and the main loop waits for that as for any answer.
+    static ScriptedReply unanswered()
+    {
+        ScriptedReply reply;
+        reply.silent = true;
+        return reply;
     }
 
     int status;
     std::string contentType; // empty: no Content-Type of our own
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers; // e.g. Set-Cookie
-    // Waits this long before answering (cut short when the server stops).
-    std::chrono::milliseconds delay { 0 };
-    // Holds the answer until release(path) or the server stops.
     bool held { false };
+    std::string gate; // empty: the request's path
+    bool silent { false };
 };
 
 // A real HTTP server on 127.0.0.1 at a free port, run on its own threads for the life of
@@ -105,8 +114,11 @@ public:
     // Answers the path by a function of the request (run on a server thread).
     void handle(const std::string& path, std::function<ScriptedReply(const RecordedRequest&)> handler);
     void setDefaultReply(ScriptedReply reply);
-    // Lets the held replies of a path go (those waiting now and any that come later).
-    void release(const std::string& path);
+    // Opens a gate: the held replies waiting at it go now, and any that come later pass
+    // until a held reply is scripted for it again.
+    void release(const std::string& gate);
+    // How many requests wait at the gate now.
+    std::size_t heldAt(const std::string& gate) const;
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
@@ -118,6 +130,15 @@ public:
 private:
     ScriptedReply scriptFor(const RecordedRequest& request);
     void waitFor(const std::string& path, const ScriptedReply& reply);
+    static std::string gateOf(const std::string& path, const ScriptedReply& reply) { return reply.gate.empty() ? path : reply.gate; }
+
+    struct Gate {
+        bool open { false };
+        std::size_t waiting { 0 }; // each counted as held work of the main loop
+        std::size_t releases { 0 };
+    };
+    // Lets go every request waiting at the gate (m_mutex held).
+    void letGo(Gate& gate);
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
@@ -128,7 +149,7 @@ private:
     bool m_stopping { false };
     std::vector<RecordedRequest> m_requests;
     std::map<std::string, std::function<ScriptedReply(const RecordedRequest&)>> m_handlers;
-    std::map<std::string, bool> m_released;
+    std::map<std::string, Gate> m_gates;
     ScriptedReply m_default;
 };
 

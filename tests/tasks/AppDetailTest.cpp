@@ -116,11 +116,13 @@ TEST_F(AppDetail, PageIsLaidOutFromThePictureDown)
         auto page = std::make_shared<DetailInfoViewController>();
         page->setId("41");
         profitStack()->pushViewController(page, false);
-        app->runUntil([&] { return sent("appadForSingle") == 1; });
+        app->runUntilIdle();
+        ASSERT_EQ(server.heldAt(path("appadForSingle")), 1u);
         EXPECT_EQ(page->scrollView()->frame(), (Rect { 0, 64, W, H - 64 }));
         EXPECT_EQ(page->scrollView()->contentSize(), row.contentBeforeReply);
         server.release(path("appadForSingle"));
-        ASSERT_TRUE(app->runUntil([&] { return page->nameLabel() != nullptr; }));
+        app->runUntilIdle();
+        ASSERT_TRUE(page->nameLabel());
 
         double pictureBottom = row.pictureHeight;
         EXPECT_EQ(page->pictureView()->frame(), (Rect { 0, 0, W, row.pictureHeight }));
@@ -270,13 +272,14 @@ TEST_F(AppDetail, LeavingBeforeTheReplyComes)
         weakPage = page;
         profitStack()->pushViewController(page, false);
     }
-    app->runUntil([&] { return sent("appadForSingle") == 1; });
+    app->runUntilIdle();
+    ASSERT_EQ(server.heldAt(path("appadForSingle")), 1u);
     EXPECT_EQ(app->overlayText(), "加载中");
     profitStack()->popViewControllerAnimated(false);
-    app->runUntil([&] { return weakPage.expired(); }, 1s);
+    app->runUntilIdle();
+    EXPECT_TRUE(weakPage.expired());
     server.release(path("appadForSingle"));
     app->advance(1s);
-    EXPECT_TRUE(weakPage.expired());
     EXPECT_FALSE(app->overlayShown());
     EXPECT_FALSE(app->viewWithText("迟到的应用"));
 }

@@ -412,9 +412,10 @@ TEST_F(MissionScreen, LeavingBeforeTheListComes)
     std::weak_ptr<MissionViewController> screen = app->topScreenAs<MissionViewController>();
     ASSERT_TRUE(screen.lock());
     profitStack()->popViewControllerAnimated(false);
+    app->runUntilIdle();
+    EXPECT_FALSE(screen.lock());
     server.release(path("getMissionList"));
     app->advance(1s);
-    EXPECT_FALSE(screen.lock());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "MissionViewController dealloc"), lines.end());
     EXPECT_FALSE(app->viewWithText("迟到"));
     Log::setSink(nullptr);

@@ -100,6 +100,57 @@ TEST_F(UITest, BundleImagesAreFoundByNameWithDoubleScaleFiles)
     Image::clearCache();
 }
 
+// A picture is read from the file drawn for the screen's scale, so it is sharp; without
+// one, from a sharper file, else a coarser one, always at its size in points.
+TEST_F(UITest, BundleImagesAreTakenAtTheScreensScale)
+{
+    auto dir = std::filesystem::path(home.root()) / "resources";
+    std::filesystem::create_directories(dir / "images");
+    auto write = [&](const std::string& name, int side) {
+        auto bytes = png(side, side);
+        std::ofstream out(dir / "images" / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    for (auto [name, side] : std::initializer_list<std::pair<const char*, int>> {
+             { "all.png", 10 }, { "all@2x.png", 20 }, { "all@3x.png", 30 },
+             { "double@2x.png", 20 }, { "single.png", 10 }, { "triple@3x.png", 30 },
+             { "coarse.png", 10 }, { "coarse@2x.png", 20 },
+             { "photo.png", 10 }, { "photo@3x.png", 30 },
+             { "code.png", 10 }, { "code@2x.png", 20 }, { "code@3x.png", 30 } })
+        write(name, side);
+    ::setenv("TALLOWICK_RESOURCES", dir.c_str(), 1);
+    Image::clearCache();
+
+    static const struct {
+        double screenScale;
+        const char* name;
+        int pixels; // the file's side
+    } cases[] = {
+        { 1, "all", 10 }, { 2, "all", 20 }, { 3, "all", 30 },
+        { 1, "double", 20 }, { 3, "double", 20 },
+        { 2, "single", 10 }, { 3, "single", 10 },
+        { 1, "triple", 30 }, { 2, "triple", 30 },
+        { 3, "coarse", 20 },
+        // A ".jpg" name finds the PNG of its stem at the screen's scale, or sharper.
+        { 2, "photo.jpg", 30 }, { 1, "photo.jpg", 10 },
+        // A name with its own scale mark names the picture of its stem.
+        { 3, "code@2x", 30 }, { 1, "code@2x", 10 },
+    };
+    auto& device = AppEnvironment::shared().mutableDevice();
+    double saved = device.scale;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.name) + " at scale " + std::to_string(row.screenScale));
+        device.scale = row.screenScale;
+        auto image = Image::named(row.name);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), row.pixels);
+        EXPECT_EQ(image->size(), (Size { 10, 10 }));
+    }
+    device.scale = saved;
+    ::unsetenv("TALLOWICK_RESOURCES");
+    Image::clearCache();
+}
+
 TEST_F(UITest, ImageViewShowsThePlaceholderUntilItsPictureArrives)
 {
     std::map<std::string, std::function<void(std::optional<std::vector<unsigned char>>)>> pending;

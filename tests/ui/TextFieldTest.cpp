@@ -5,10 +5,12 @@
 #include "platform/ui/RecordingPainter.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UIDriver.h"
+#include "tests/support/TextFieldOnScreen.h"
 
 #include <algorithm>
 
 using namespace platform;
+using testing_support::TextFieldOnScreen;
 
 namespace {
 
@@ -155,4 +157,86 @@ TEST_F(TextFieldTest, ClearButtonShowsByItsModeAndEmptiesTheField)
     EXPECT_FALSE(field->isClearButtonShown()); // not while editing
     field->resignFirstResponder();
     EXPECT_TRUE(field->isClearButtonShown());
+}
+
+// While a field is edited its end and the caret stay in view: a long entry slides left
+// under the field's clip, whatever the alignment, kind of text or what stands at the
+// field's edges, and short text keeps its alignment. When editing ends the field shows
+// the start again, cut with "…".
+TEST_F(TextFieldTest, WhileEditingTheEndOfTheTextAndTheCaretStayInView)
+{
+    std::string digits;
+    for (int i = 0; i < 200; ++i)
+        digits += static_cast<char>('0' + (i * 7 + 3) % 10);
+    std::string cjkAndEmoji;
+    for (int i = 0; i < 12; ++i)
+        cjkAndEmoji += "礼金\U0001F600a";
+    const std::string password = "correct-horse-battery-staple-and-then-some-more";
+    const struct {
+        const char* name;
+        std::string typed;
+        bool secure;
+        TextAlignment alignment;
+        TextBorderStyle border;
+        TextFieldViewMode clearButton;
+        bool leftView;
+    } cases[] = {
+        { "200 digits", digits, false, TextAlignment::Left, TextBorderStyle::None, TextFieldViewMode::UnlessEditing, false },
+        { "long password", password, true, TextAlignment::Left, TextBorderStyle::RoundedRect, TextFieldViewMode::WhileEditing, true },
+        { "CJK and emoji", cjkAndEmoji, false, TextAlignment::Left, TextBorderStyle::Line, TextFieldViewMode::Never, true },
+        { "centred digits", digits, false, TextAlignment::Center, TextBorderStyle::None, TextFieldViewMode::Never, false },
+        { "right-aligned password", password, true, TextAlignment::Right, TextBorderStyle::Bezel, TextFieldViewMode::WhileEditing, false },
+        { "short, left", "13800138000", false, TextAlignment::Left, TextBorderStyle::RoundedRect, TextFieldViewMode::WhileEditing, true },
+        { "short, centred", "礼金\U0001F600", false, TextAlignment::Center, TextBorderStyle::None, TextFieldViewMode::Never, false },
+        { "short, right", "abc", true, TextAlignment::Right, TextBorderStyle::None, TextFieldViewMode::Never, false },
+    };
+    watcher->limit = 1000;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto field = addField({ 20, 100, 280, 40 });
+        field->setSecureTextEntry(row.secure);
+        field->setTextAlignment(row.alignment);
+        field->setBorderStyle(row.border);
+        field->setClearButtonMode(row.clearButton);
+        if (row.leftView) {
+            field->setLeftView(std::make_shared<View>(Rect { 0, 0, 30, 30 }));
+            field->setLeftViewMode(TextFieldViewMode::Always);
+        }
+        ASSERT_TRUE(UIDriver::tap(field));
+        ASSERT_TRUE(UIDriver::typeText(row.typed));
+
+        auto editing = TextFieldOnScreen::read(*field);
+        ASSERT_TRUE(editing.showsTheEndWhileEditing());
+        EXPECT_EQ(editing.text()->text, field->displayedText());
+        const Rect& area = editing.area();
+        bool tooLong = editing.textEnd() - editing.text()->rect.minX() > area.width();
+        EXPECT_EQ(editing.text()->rect.minX() < area.minX(), tooLong) << "only a long text has its start cut";
+        if (tooLong || row.alignment == TextAlignment::Right)
+            EXPECT_NEAR(editing.caret()->rect.maxX(), area.maxX(), 0.01);
+        else if (row.alignment == TextAlignment::Center)
+            EXPECT_NEAR((editing.text()->rect.minX() + editing.textEnd()) / 2, area.midX(), 0.01);
+        else
+            EXPECT_NEAR(editing.text()->rect.minX(), area.minX(), 0.01);
+
+        ASSERT_TRUE(UIDriver::pressReturn());
+        ASSERT_FALSE(field->isEditing());
+        auto done = TextFieldOnScreen::read(*field);
+        EXPECT_TRUE(done.showsTheStartCutShort());
+        EXPECT_EQ(done.text()->style.alignment, row.alignment);
+        field->removeFromSuperview();
+    }
+
+    // An empty field shows its placeholder as before, the caret where the text will start.
+    for (auto alignment : { TextAlignment::Left, TextAlignment::Center }) {
+        auto field = addField({ 20, 100, 280, 40 });
+        field->setPlaceholder("请输入手机号");
+        field->setTextAlignment(alignment);
+        ASSERT_TRUE(UIDriver::tap(field));
+        auto empty = TextFieldOnScreen::read(*field);
+        ASSERT_TRUE(empty.text() && empty.caret());
+        EXPECT_EQ(empty.text()->text, "请输入手机号");
+        EXPECT_EQ(empty.text()->rect, empty.area());
+        EXPECT_NEAR(empty.caret()->rect.minX(), alignment == TextAlignment::Left ? empty.area().minX() : empty.area().midX(), 0.01);
+        field->removeFromSuperview();
+    }
 }

@@ -1,10 +1,12 @@
 #include "tests/ui/UITest.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/UIDriver.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <functional>
+#include <optional>
 
 using namespace platform;
 using testing_support::LoopbackServer;
@@ -166,4 +168,41 @@ TEST_F(WebViewTest, AFailedLoadIsReportedAndAnErrorPageStillShows)
     runUntilIdle();
     EXPECT_EQ(watcher->decisions.back().first, "about:blank");
     EXPECT_EQ(watcher->events.back(), "finish 本地");
+}
+
+// The page shows its text a block under the other and each link on its own line; a tap
+// on a link follows it as a tapped link, a touch that leaves the link follows nothing.
+TEST_F(WebViewTest, ATapOnALinkFollowsIt)
+{
+    server.reply("/links", { 200, "text/html",
+                                "<title>商城</title><body><p>欢迎 <b>光临</b></p>"
+                                "<ul><li><a href=\"/item?dbnewopen\">好物 一件</a></li><li>说明<a href=\"second\">下一页</a>完</li></ul>"
+                                "<a name=\"anchor\">不是链接</a><a href=\"/empty\"> </a><script>var x = 1;</script></body>" });
+    load("/links");
+    std::vector<std::pair<std::string, std::optional<std::string>>> blocks;
+    for (const auto& block : web->document().blocks())
+        blocks.emplace_back(block.text, block.href);
+    EXPECT_EQ(blocks, (decltype(blocks) { { "欢迎 光临", std::nullopt }, { "好物 一件", "/item?dbnewopen" }, { "说明", std::nullopt }, { "下一页", "second" }, { "完", std::nullopt }, { "不是链接", std::nullopt } }));
+
+    auto links = web->links();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].text, "好物 一件");
+    EXPECT_GT(links[0].frame.minY(), 30); // under the title and the first paragraph
+    EXPECT_GT(links[1].frame.minY(), links[0].frame.maxY());
+    Point second = web->convertPointToView(links[1].frame.center(), nullptr);
+    Point first = web->convertPointToView(links[0].frame.center(), nullptr);
+
+    watcher->decisions.clear();
+    window->touchDown(first);
+    window->touchUp(second); // let go on another link
+    window->touchDown({ 160, 540 });
+    window->touchUp({ 160, 540 }); // below the page's text
+    runUntilIdle();
+    EXPECT_TRUE(watcher->decisions.empty());
+
+    ASSERT_TRUE(UIDriver::tapPoint(*window, second));
+    runUntilIdle();
+    ASSERT_EQ(watcher->decisions.size(), 1u);
+    EXPECT_EQ(watcher->decisions[0], std::make_pair(server.url("/second"), WebViewNavigationType::LinkClicked));
+    EXPECT_EQ(web->request().url, server.url("/second"));
 }

@@ -138,7 +138,10 @@ void AccountActions::addTo(ActionTable& table)
     table.add("invite", Access::Anyone, invite);
     table.add("modifyPassword", Access::Anyone, modifyPassword);
     table.add("login", Access::Anyone, login);
-    table.add("logout", Access::SignedIn, logout);
+    // A device may still believe itself logged in after its session has gone (a password
+    // reset elsewhere, a fresh data folder): its logout must still go through, or the app
+    // has no way back to its login screen.
+    table.add("logout", Access::Anyone, logout);
     table.add("myDetailInfo", Access::SignedIn, myDetailInfo);
     table.add("submitDetailInfo", Access::SignedIn, submitDetailInfo);
 }
@@ -280,6 +283,7 @@ json AccountActions::login(Backend& backend, const ActionRequest& request)
 
 json AccountActions::logout(Backend& backend, const ActionRequest& request)
 {
+    // Only this device's own session of the account ends, if it has one.
     Transaction transaction(backend.database());
     transaction.run("DELETE FROM sessions WHERE phone = ?1 AND device = ?2", request.account(), request.device());
     transaction.commit();

@@ -19,6 +19,10 @@ public:
     explicit Backend(const ServerOptions& options);
 
     const ServerOptions& options() const { return m_options; }
+    // "http://host:port" of the running server, for the addresses its replies and pages
+    // name; set when it starts listening, before any request is served.
+    const std::string& baseAddress() const { return m_baseAddress; }
+    void setBaseAddress(std::string address) { m_baseAddress = std::move(address); }
     Database& database() { return m_database; }
     const SeedData& seed() const { return m_seed; }
     SmsCodeBook& sms() { return m_sms; }
@@ -38,6 +42,7 @@ private:
     void seedDatabase();
 
     ServerOptions m_options;
+    std::string m_baseAddress;
     SeedData m_seed;
     Database m_database;
     SmsCodeBook m_sms;

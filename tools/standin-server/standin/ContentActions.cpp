@@ -2,8 +2,10 @@
 
 #include "tools/standin-server/standin/ActionTable.h"
 #include "tools/standin-server/standin/Backend.h"
+#include "tools/standin-server/standin/MallSite.h"
 #include "tools/standin-server/standin/Money.h"
 #include "tools/standin-server/standin/Reply.h"
+#include "tools/standin-server/standin/TextRules.h"
 
 #include <chrono>
 
@@ -27,24 +29,6 @@ json page(const json& list, const ActionRequest& request, int pageSize, const ch
     json reply = Reply::result(index ? Success : NotFound);
     reply[key] = std::move(entries);
     return reply;
-}
-
-std::string percentEncoded(std::string_view text)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-            || c == '_' || c == '~';
-        if (unreserved) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(digits[c >> 4]);
-            out.push_back(digits[c & 0x0f]);
-        }
-    }
-    return out;
 }
 
 }
@@ -185,11 +169,12 @@ json ContentActions::getDuibaLoginUrl(Backend& backend, const ActionRequest& req
     }
     const StandinSettings& settings = backend.seed().settings;
     auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    std::string url = settings.mallLoginUrl + "?uid=" + percentEncoded(phone)
+    // The mall's auto-login address on the stand-in's own mall site.
+    std::string url = backend.baseAddress() + MallSite::autoLoginPath + "?uid=" + TextRules::percentEncoded(phone)
         + "&credits=" + std::to_string(balance * settings.mallPointsPerYuan / 100)
         + "&timestamp=" + std::to_string(milliseconds);
     if (request.has("redirect"))
-        url += "&redirect=" + percentEncoded(request.text("redirect"));
+        url += "&redirect=" + TextRules::percentEncoded(request.text("redirect"));
     json reply = Reply::result(Success);
     reply["url"] = url;
     return reply;

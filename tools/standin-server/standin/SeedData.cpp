@@ -66,6 +66,7 @@ SeedData SeedData::load(const std::filesystem::path& folder)
     seed.shareTasks = readJson(folder / "share_tasks.json", json::value_t::array);
     seed.items = readJson(folder / "items.json", json::value_t::array);
     seed.messages = readJson(folder / "messages.json", json::value_t::array);
+    seed.mall = readJson(folder / "mall.json", json::value_t::object);
     json standin = readJson(folder / "standin.json", json::value_t::object);
 
     try {
@@ -77,7 +78,6 @@ SeedData SeedData::load(const std::filesystem::path& folder)
         s.smsCodeLifetime = std::chrono::seconds(standin.at("smsCodeLifetimeSeconds").get<int>());
         s.smsCodeAttempts = standin.at("smsCodeAttempts").get<int>();
         s.resetWindow = std::chrono::seconds(standin.at("resetWindowSeconds").get<int>());
-        s.mallLoginUrl = standin.at("mallLoginUrl").get<std::string>();
         s.mallPointsPerYuan = standin.at("mallPointsPerYuan").get<int>();
         for (const json& prize : standin.at("lotteryPrizes"))
             s.lotteryPrizesFen.push_back(Money::fen(prize.get<double>()));
@@ -101,6 +101,13 @@ SeedData SeedData::load(const std::filesystem::path& folder)
     for (const json& item : seed.items) {
         if (!item.is_object() || !item.contains("id") || !item.contains("price"))
             throw std::runtime_error("items.json: every item needs an id and a price");
+    }
+    if (!seed.mall.value("appCallScheme", json()).is_string() || !seed.mall.value("goods", json()).is_array())
+        throw std::runtime_error("mall.json: the mall needs its app-call scheme and its goods");
+    for (const json& goods : seed.mall.at("goods")) {
+        if (!goods.is_object() || !goods.value("id", json()).is_number_integer() || !goods.value("title", json()).is_string()
+            || !goods.value("credits", json()).is_number_integer())
+            throw std::runtime_error("mall.json: every goods needs an id, a title and its credits");
     }
     return seed;
 }

@@ -20,7 +20,6 @@ struct StandinSettings {
     std::chrono::seconds smsCodeLifetime { 600 };
     int smsCodeAttempts { 5 };
     std::chrono::seconds resetWindow { 600 };
-    std::string mallLoginUrl;
     int mallPointsPerYuan { 100 };
     std::vector<std::int64_t> lotteryPrizesFen;
     std::vector<int> lotteryWeights;
@@ -38,6 +37,8 @@ struct SeedData {
     nlohmann::json shareTasks;
     nlohmann::json items;
     nlohmann::json messages;
+    // The points mall's sample site: its app-call scheme and the goods on its home page.
+    nlohmann::json mall;
     StandinSettings settings;
     std::array<double, 3> shareRates {};
     std::int64_t inviteBonusFen { 0 };

@@ -1,5 +1,7 @@
 #include "tools/standin-server/standin/StandinServer.h"
 
+#include "tools/standin-server/standin/BaseAddress.h"
+#include "tools/standin-server/standin/PictureRoutes.h"
 #include "tools/standin-server/standin/Reply.h"
 #include "tools/standin-server/standin/RequestFrame.h"
 #include "tools/standin-server/standin/TextRules.h"
@@ -34,6 +36,7 @@ std::string shortened(std::string text)
 StandinServer::StandinServer(ServerOptions options)
     : m_backend(std::make_unique<Backend>(options))
     , m_actions(ActionTable::standard())
+    , m_mall(*m_backend)
 {
     m_http.set_payload_max_length(maxBodyBytes);
     // An idle kept-alive connection holds stop() until its time-out runs out; the app
@@ -57,6 +60,8 @@ StandinServer::StandinServer(ServerOptions options)
     m_http.Post("/standin/sms/verify", [this](const httplib::Request& request, httplib::Response& response) {
         handleSmsVerify(request, response);
     });
+    m_mall.install(m_http);
+    PictureRoutes::install(m_http, m_backend->options().seedDir / "img");
     // Whatever the HTTP layer refuses by itself (no such path, a body too large)
     // still answers with a JSON object.
     m_http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
@@ -96,6 +101,7 @@ bool StandinServer::start()
             return false;
         m_port = options.port;
     }
+    m_backend->setBaseAddress(standin::baseAddress(options.host, m_port));
     m_listenEnded = false;
     m_thread = std::thread([this] {
         m_http.listen_after_bind();
@@ -167,6 +173,7 @@ void StandinServer::runAction(const httplib::Request& request, httplib::Response
     }
 
     json reply = action->handler(*m_backend, actionRequest);
+    rebaseSampleAddresses(reply, m_backend->baseAddress());
     if (logRequests)
         log(name + " -> " + reply.value("result", json()).dump());
     sendJson(response, 200, reply);

@@ -2,6 +2,7 @@
 
 #include "tools/standin-server/standin/ActionTable.h"
 #include "tools/standin-server/standin/Backend.h"
+#include "tools/standin-server/standin/MallSite.h"
 #include "tools/standin-server/standin/ServerOptions.h"
 
 #include <httplib.h>
@@ -17,7 +18,9 @@ namespace standin {
 // The local stand-in for the app's server: every action of the app's
 // protocol at /app188/<action>.kvel, plus three endpoints under /standin/
 // that play the SMS service's side (send a code, read the live code, check
-// a code).
+// a code), the points mall's sample site under /standin/mall/ and the sample
+// data's pictures under /standin/img/. Addresses in replies name the port the
+// server runs on.
 //
 // A request that is not a well-formed form with a sound frame is refused
 // with HTTP 400 and {"result": 10099, "msg": ...}; an unknown action with
@@ -35,6 +38,8 @@ public:
     bool start();
     void stop();
     int port() const { return m_port; }
+    // "http://127.0.0.1:PORT" once started: the sample data's addresses in replies use it.
+    const std::string& baseAddress() const { return m_backend->baseAddress(); }
 
     static constexpr size_t maxBodyBytes = 128 * 1024;
 
@@ -48,6 +53,7 @@ private:
 
     std::unique_ptr<Backend> m_backend;
     ActionTable m_actions;
+    MallSite m_mall;
     httplib::Server m_http;
     std::thread m_thread;
     std::atomic<bool> m_listenEnded { false };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace standin {
@@ -28,6 +29,25 @@ public:
                 ++count;
         }
         return count;
+    }
+
+    // The text with everything but the unreserved characters of a URL as %XX.
+    static std::string percentEncoded(std::string_view text)
+    {
+        static const char* digits = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : text) {
+            bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+                || c == '_' || c == '~';
+            if (unreserved) {
+                out.push_back(static_cast<char>(c));
+            } else {
+                out.push_back('%');
+                out.push_back(digits[c >> 4]);
+                out.push_back(digits[c & 0x0f]);
+            }
+        }
+        return out;
     }
 
     static bool isBlank(std::string_view text)

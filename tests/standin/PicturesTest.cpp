@@ -1,0 +1,134 @@
+#include "tests/standin/StandinFixture.h"
+
+#include "tools/standin-server/standin/BaseAddress.h"
+
+#include <fstream>
+#include <set>
+
+using StandinPictures = StandinFixture;
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* picturePath = "/standin/img/";
+
+void collectPictureAddresses(const json& value, std::set<std::string>& into)
+{
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.find(picturePath) != std::string::npos)
+            into.insert(text);
+    } else if (value.is_structured()) {
+        for (const auto& child : value)
+            collectPictureAddresses(child, into);
+    }
+}
+
+// Width and height from a PNG's header; {0, 0} when the bytes are no PNG.
+std::pair<int, int> pngSize(const std::string& bytes)
+{
+    static const std::string signature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, signature) != 0)
+        return { 0, 0 };
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) | (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    return { be32(16), be32(20) };
+}
+
+}
+
+// The share tab, the banners, the payout goods and the app details show the pictures
+// the sample data names: the stand-in serves each of them, at the port it runs on.
+TEST_F(StandinPictures, EveryPictureTheRepliesNameIsServedOnTheServersOwnPort)
+{
+    const std::string phone = "13600000010";
+    signUp(phone, "secret12", device(1));
+    const std::string base = m_server->baseAddress();
+    ASSERT_EQ(base, "http://127.0.0.1:" + std::to_string(m_server->port()));
+
+    std::set<std::string> fromReplies;
+    static const struct {
+        const char* action;
+        Fields fields;
+    } actions[] = {
+        { "getConfig", {} },
+        { "hotAppads", {} },
+        { "appadForSingle", { { "appId", "101" } } },
+        { "appadForSingle", { { "appId", "102" } } },
+        { "appads", { { "index", "0" } } },
+        { "wxinShareAdList", { { "index", "0" } } },
+        { "iosAdList", {} },
+        { "lijinDuihuanItems", {} },
+        { "getDuiHuanItemInfoDetail", { { "itemId", "1" } } },
+        { "lijinDuiHuan", { { "itemId", "3" }, { "count", "1" }, { "aliName", "张三" }, { "aliAccount", "zs@example.com" } } },
+        { "myDuiHuanJiLu", {} },
+    };
+    for (const auto& call : actions) {
+        Fields fields = call.fields;
+        fields["account"] = phone;
+        Answer answer = post(call.action, fields, device(1));
+        ASSERT_EQ(answer.result(), 10000) << call.action;
+        collectPictureAddresses(answer.body, fromReplies);
+    }
+
+    // Every picture address anywhere in the sample files, as a reply would name it.
+    std::set<std::string> fromSeed;
+    for (const auto& entry : std::filesystem::directory_iterator(standin::ServerOptions().seedDir)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path());
+        json seed = json::parse(in);
+        standin::rebaseSampleAddresses(seed, base);
+        std::set<std::string> found;
+        collectPictureAddresses(seed, found);
+        // The mall's pages name their pictures by path on the stand-in's own site.
+        for (const auto& address : found)
+            fromSeed.insert(address.starts_with("/") ? base + address : address);
+    }
+    ASSERT_GE(fromSeed.size(), 20u);
+    for (const auto& address : fromReplies)
+        EXPECT_TRUE(fromSeed.count(address)) << address << " is named by a reply but is not a sample address on this port";
+
+    httplib::Client http("127.0.0.1", m_server->port());
+    for (const auto& address : fromSeed) {
+        SCOPED_TRACE(address);
+        ASSERT_EQ(address.rfind(base + picturePath, 0), 0u);
+        auto got = http.Get(address.substr(base.size()));
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->status, 200);
+        EXPECT_EQ(got->get_header_value("Content-Type"), "image/png");
+        auto [width, height] = pngSize(got->body);
+        EXPECT_GE(width, 40);
+        EXPECT_GE(height, 40);
+    }
+
+    // Only the pictures' own folder is served.
+    for (const char* path : { "/standin/img/missing.png", "/standin/img/..%2Fitems.json", "/standin/img/../items.json" }) {
+        auto got = http.Get(path);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->status, 404) << path;
+    }
+}
+
+TEST(StandinBaseAddress, SampleAddressesMoveToThePortInUse)
+{
+    EXPECT_EQ(standin::baseAddress("127.0.0.1", 9100), "http://127.0.0.1:9100");
+    EXPECT_EQ(standin::baseAddress("0.0.0.0", 9100), "http://127.0.0.1:9100");
+
+    nlohmann::json reply = {
+        { "picUrl", "http://127.0.0.1:8818/standin/img/app101-banner.png" },
+        { "list", { "http://127.0.0.1:8818/standin/web/a.html?x=1", "http://127.0.0.1:8818" } },
+        { "other", "http://127.0.0.1:88181/standin/img/a.png" },
+        { "elsewhere", "http://mall.example/http://127.0.0.1:8818/" },
+        { "amount", 10 },
+    };
+    standin::rebaseSampleAddresses(reply, "http://127.0.0.1:9100");
+    EXPECT_EQ(reply["picUrl"], "http://127.0.0.1:9100/standin/img/app101-banner.png");
+    EXPECT_EQ(reply["list"][0], "http://127.0.0.1:9100/standin/web/a.html?x=1");
+    EXPECT_EQ(reply["list"][1], "http://127.0.0.1:9100");
+    EXPECT_EQ(reply["other"], "http://127.0.0.1:88181/standin/img/a.png");
+    EXPECT_EQ(reply["elsewhere"], "http://mall.example/http://127.0.0.1:8818/");
+    EXPECT_EQ(reply["amount"], 10);
+}
