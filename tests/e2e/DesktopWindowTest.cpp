@@ -10,7 +10,6 @@
 
 #include <csignal>
 #include <functional>
-#include <future>
 #include <sstream>
 
 using namespace testing_support;
@@ -73,6 +72,8 @@ protected:
             std::ostringstream line;
             for (const auto& argument : arguments)
                 line << argument << ' ';
+            if (finished.status < 0 && finished.output.empty())
+                line << "(did not run or end: Debian's xdotool package is needed) ";
             return ::testing::AssertionFailure() << line.str() << "-> " << finished.status << "\n" << finished.output;
         }
         return ::testing::AssertionSuccess();
@@ -215,17 +216,11 @@ TEST_F(DesktopWindow, EveryWayOutEndsInOrderWithARequestInFlight)
         SCOPED_TRACE(c.way);
         if (!m_display)
             startDisplay();
+        ASSERT_TRUE(m_display->isRunning()) << m_display->problem();
         LoopbackServer server;
-        auto asked = std::make_shared<std::promise<void>>();
-        server.handle(LoopbackServer::actionPath("getConfig"), [asked](const RecordedRequest&) {
-            try {
-                asked->set_value();
-            } catch (const std::future_error&) {
-            }
-            return ScriptedReply::unanswered();
-        });
+        server.replyToAction("getConfig", ScriptedReply::unanswered());
         ASSERT_TRUE(launch(server.appBaseURL()));
-        ASSERT_EQ(asked->get_future().wait_for(ChildProcess::patience), std::future_status::ready) << everything();
+        ASSERT_TRUE(server.waitForRequestTo(LoopbackServer::actionPath("getConfig"), ChildProcess::patience)) << everything();
 
         c.take();
         expectEnd(c.status, c.said);

@@ -8,7 +8,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <future>
 
 using namespace testing_support;
 
@@ -25,14 +24,7 @@ TEST(HeadlessStop, SignalWithARequestInFlightEndsTheRunInOrder)
         LoopbackServer server;
         // The login screen asks for the app's configuration as it loads: that reply
         // never comes.
-        auto asked = std::make_shared<std::promise<void>>();
-        server.handle(LoopbackServer::actionPath("getConfig"), [asked](const RecordedRequest&) {
-            try {
-                asked->set_value();
-            } catch (const std::future_error&) {
-            }
-            return ScriptedReply::unanswered();
-        });
+        server.replyToAction("getConfig", ScriptedReply::unanswered());
         std::string script = home.root() + "/to-login.script";
         std::ofstream(script) << "swipe 300 300 20 300\nwait 1\nswipe 300 300 20 300\nwait 1\n"
                                  "tap text 开始赚钱\nwait 1\nshot never\n";
@@ -41,7 +33,7 @@ TEST(HeadlessStop, SignalWithARequestInFlightEndsTheRunInOrder)
                              "--server", server.appBaseURL() },
             home.childEnvironment());
         ASSERT_TRUE(app.started());
-        ASSERT_EQ(asked->get_future().wait_for(ChildProcess::patience), std::future_status::ready)
+        ASSERT_TRUE(server.waitForRequestTo(LoopbackServer::actionPath("getConfig"), ChildProcess::patience))
             << app.output() << app.errors();
         app.signal(signal);
 
