@@ -86,10 +86,14 @@ TimerId RunLoop::scheduleRepeating(Duration interval, Task task)
 
 void RunLoop::cancel(TimerId id)
 {
+    // The task goes after the lock is let go: what it holds may cancel timers of its own
+    // as it goes (a countdown that owns its timer).
+    Task dropped;
     std::lock_guard lock(m_mutex);
     auto it = m_timers.find(id);
     if (it == m_timers.end())
         return;
+    dropped = std::move(it->second.task);
     m_order.erase(std::make_pair(it->second.due, id));
     m_timers.erase(it);
 }
@@ -257,38 +261,33 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::mill
 
 void RunLoop::reset()
 {
+    // Dropped after the lock is let go, as in cancel.
     std::deque<Task> tasks;
     std::map<TimerId, Timer> timers;
-    {
-        std::lock_guard lock(m_mutex);
-        tasks.swap(m_tasks);
-        timers.swap(m_timers);
-        m_order.clear();
-        m_quit = false;
-    }
-    // Dropped outside the lock: what a task holds may cancel a timer as it goes.
+    std::lock_guard lock(m_mutex);
+    tasks.swap(m_tasks);
+    timers.swap(m_timers);
+    m_order.clear();
+    m_quit = false;
 }
 
 bool RunLoop::discardPending(std::chrono::milliseconds limit)
 {
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
+        // Dropped after the lock is let go, as in reset(); what they hold may post
+        // again, so the loop looks once more.
         std::deque<Task> tasks;
         std::map<TimerId, Timer> timers;
-        bool done = false;
-        {
-            std::unique_lock lock(m_mutex);
-            if (m_tasks.empty() && m_timers.empty() && m_externalWork > 0)
-                m_changed.wait_until(lock, deadline, [&] { return !m_tasks.empty() || m_externalWork == 0; });
-            tasks.swap(m_tasks);
-            timers.swap(m_timers);
-            m_order.clear();
-            done = m_externalWork == 0 || std::chrono::steady_clock::now() >= deadline;
-            if (done && tasks.empty() && timers.empty())
-                return m_externalWork == 0;
-        }
-        // Dropped outside the lock, as in reset(); what they hold may post again, so
-        // the loop looks once more.
+        std::unique_lock lock(m_mutex);
+        if (m_tasks.empty() && m_timers.empty() && m_externalWork > 0)
+            m_changed.wait_until(lock, deadline, [&] { return !m_tasks.empty() || m_externalWork == 0; });
+        tasks.swap(m_tasks);
+        timers.swap(m_timers);
+        m_order.clear();
+        bool done = m_externalWork == 0 || std::chrono::steady_clock::now() >= deadline;
+        if (done && tasks.empty() && timers.empty())
+            return m_externalWork == 0;
     }
 }
 
