@@ -278,6 +278,7 @@ void RunLoop::reset()
 
 bool RunLoop::discardPending(std::chrono::milliseconds limit)
 {
+    MainThread::check("RunLoop::discardPending");
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         // Dropped after the lock is let go, as in reset(); what they hold may post
