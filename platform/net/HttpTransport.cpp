@@ -60,6 +60,12 @@ struct HttpTransport::State {
     // Transport thread only.
     std::vector<CURL*> idle; // finished handles kept for the next transfers
     std::vector<Running*> active; // on the multi handle, each owned through its easy handle
+
+    // The transport thread's steps: a transfer that arrived goes onto the multi handle;
+    // a finished one is handed to its caller; on close, every transfer is cancelled.
+    void startTransfer(std::unique_ptr<Running>);
+    void collectFinished();
+    void cancelAll(std::deque<std::unique_ptr<Running>> arrived);
 };
 
 HttpTransport& HttpTransport::shared()
@@ -134,7 +140,6 @@ void HttpTransport::open()
 
 void HttpTransport::loop()
 {
-    CURLM* multi = m_state->multi;
     for (;;) {
         std::deque<std::unique_ptr<Running>> arrived;
         bool stopping = false;
@@ -144,101 +149,114 @@ void HttpTransport::loop()
             stopping = m_state->stopping;
         }
         if (stopping) {
-            // Nothing can join `pending` any more: the transport was closed in the
-            // same step that asked the thread to stop.
-            for (Running* running : m_state->active) {
-                curl_multi_remove_handle(multi, running->easy);
-                m_state->idle.push_back(running->easy);
-                cancel(std::unique_ptr<Running>(running));
-            }
-            m_state->active.clear();
-            for (auto& running : arrived)
-                cancel(std::move(running));
+            m_state->cancelAll(std::move(arrived));
             return;
         }
-        for (auto& owned : arrived) {
-            Running* running = owned.release(); // owned by the easy handle until it finishes
-            m_state->active.push_back(running);
-            HttpTransfer& t = *running->transfer;
-            CURL* easy = nullptr;
-            if (m_state->idle.empty()) {
-                easy = curl_easy_init();
-                curl_easy_setopt(easy, CURLOPT_COOKIEFILE, ""); // the in-memory cookie engine
-            } else {
-                easy = m_state->idle.back();
-                m_state->idle.pop_back();
-            }
-            running->easy = easy;
-            for (const auto& header : t.headers)
-                running->headers = curl_slist_append(running->headers, header.c_str());
-            // curl would otherwise wait for a "100 Continue" before sending larger forms.
-            running->headers = curl_slist_append(running->headers, "Expect:");
-            curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t.followRedirects ? 1L : 0L);
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-            if (t.get) {
-                curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-            } else {
-                curl_easy_setopt(easy, CURLOPT_POST, 1L);
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.c_str());
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
-            }
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running->headers);
-            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeout.count()));
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            // The share's cookie jar is the cookie engine: every transfer reads and fills it.
-            curl_easy_setopt(easy, CURLOPT_SHARE, m_state->share);
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, running);
-            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running->errorBuffer);
-            curl_easy_setopt(easy, CURLOPT_PRIVATE, running);
-            curl_multi_add_handle(multi, easy);
-        }
-
+        for (auto& running : arrived)
+            m_state->startTransfer(std::move(running));
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg != CURLMSG_DONE)
-                continue;
-            CURL* easy = message->easy_handle;
-            CURLcode code = message->data.result;
-            Running* running = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &running);
-            HttpTransfer& t = *running->transfer;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t.status);
-            const char* contentType = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType);
-            t.contentType = contentType ? contentType : "";
-            if (!t.followRedirects) {
-                const char* location = nullptr;
-                curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
-                t.redirectURL = location ? location : "";
-            }
-            if (code == CURLE_OK)
-                t.outcome = HttpTransfer::Outcome::Completed;
-            else if (running->tooLarge)
-                t.outcome = HttpTransfer::Outcome::TooLarge;
-            else if (code == CURLE_OPERATION_TIMEDOUT)
-                t.outcome = HttpTransfer::Outcome::TimedOut;
-            else if (code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL)
-                t.outcome = HttpTransfer::Outcome::InvalidURL;
-            else
-                t.outcome = HttpTransfer::Outcome::Failed;
-            if (code != CURLE_OK)
-                t.errorText = running->errorBuffer[0] ? running->errorBuffer : curl_easy_strerror(code);
-            curl_multi_remove_handle(multi, easy);
-            std::erase(m_state->active, running);
-            // Handles are kept for later transfers, which set every option again.
-            m_state->idle.push_back(easy);
-            curl_slist_free_all(running->headers);
-            std::unique_ptr<Running> done(running);
-            done->finished(std::move(done->transfer));
+        curl_multi_perform(m_state->multi, &stillRunning);
+        m_state->collectFinished();
+        curl_multi_poll(m_state->multi, nullptr, 0, 1000, nullptr);
+    }
+}
+
+void HttpTransport::State::cancelAll(std::deque<std::unique_ptr<Running>> arrived)
+{
+    // Nothing can join `pending` any more: the transport was closed in the same step that
+    // asked the thread to stop.
+    for (Running* running : active) {
+        curl_multi_remove_handle(multi, running->easy);
+        idle.push_back(running->easy);
+        cancel(std::unique_ptr<Running>(running));
+    }
+    active.clear();
+    for (auto& running : arrived)
+        cancel(std::move(running));
+}
+
+void HttpTransport::State::startTransfer(std::unique_ptr<Running> owned)
+{
+    Running* running = owned.release(); // owned by the easy handle until it finishes
+    active.push_back(running);
+    HttpTransfer& t = *running->transfer;
+    CURL* easy = nullptr;
+    if (idle.empty()) {
+        easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, ""); // the in-memory cookie engine
+    } else {
+        easy = idle.back();
+        idle.pop_back();
+    }
+    running->easy = easy;
+    for (const auto& header : t.headers)
+        running->headers = curl_slist_append(running->headers, header.c_str());
+    // curl would otherwise wait for a "100 Continue" before sending larger forms.
+    running->headers = curl_slist_append(running->headers, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t.followRedirects ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    if (t.get) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running->headers);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // The share's cookie jar is the cookie engine: every transfer reads and fills it.
+    curl_easy_setopt(easy, CURLOPT_SHARE, share);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, running);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, running);
+    curl_multi_add_handle(multi, easy);
+}
+
+void HttpTransport::State::collectFinished()
+{
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        CURL* easy = message->easy_handle;
+        CURLcode code = message->data.result;
+        Running* running = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &running);
+        HttpTransfer& t = *running->transfer;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t.status);
+        const char* contentType = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType);
+        t.contentType = contentType ? contentType : "";
+        if (!t.followRedirects) {
+            const char* location = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+            t.redirectURL = location ? location : "";
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (code == CURLE_OK)
+            t.outcome = HttpTransfer::Outcome::Completed;
+        else if (running->tooLarge)
+            t.outcome = HttpTransfer::Outcome::TooLarge;
+        else if (code == CURLE_OPERATION_TIMEDOUT)
+            t.outcome = HttpTransfer::Outcome::TimedOut;
+        else if (code == CURLE_URL_MALFORMAT || code == CURLE_UNSUPPORTED_PROTOCOL)
+            t.outcome = HttpTransfer::Outcome::InvalidURL;
+        else
+            t.outcome = HttpTransfer::Outcome::Failed;
+        if (code != CURLE_OK)
+            t.errorText = running->errorBuffer[0] ? running->errorBuffer : curl_easy_strerror(code);
+        curl_multi_remove_handle(multi, easy);
+        std::erase(active, running);
+        // Handles are kept for later transfers, which set every option again.
+        idle.push_back(easy);
+        curl_slist_free_all(running->headers);
+        std::unique_ptr<Running> done(running);
+        done->finished(std::move(done->transfer));
     }
 }
 
