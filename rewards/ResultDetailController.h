@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "rewards/ShareView.h"
 #include "server/ExchangeResultModel.h"
+#include "support/BaseReturnViewController.h"
 
 #include <memory>
 #include <string>
