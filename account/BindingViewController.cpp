@@ -21,17 +21,12 @@ const char* const kDeviceBoundMessage = "为了保障您账号内礼金的安全
 
 }
 
-std::weak_ptr<BindingViewController> BindingViewController::weakSelf()
-{
-    return std::static_pointer_cast<BindingViewController>(sharedController());
-}
-
 void BindingViewController::viewDidLoad()
 {
     BaseReturnViewController::viewDidLoad();
     setTitle("绑定手机");
     double width = Screen::mainBounds().width();
-    auto weak = weakSelf();
+    auto weak = weakThis<BindingViewController>();
     auto action = [weak](Control& sender) {
         if (auto self = weak.lock())
             self->buttonClick(sender);
@@ -91,7 +86,7 @@ void BindingViewController::getCode()
         return;
     m_requestingCode = true;
     Flashpane::show("加载中");
-    auto weak = weakSelf();
+    auto weak = weakThis<BindingViewController>();
     SmsVerification::shared().getVerificationCode(m_phoneString, "86", [weak](const std::optional<ServiceError>& error) {
         auto self = weak.lock();
         if (!self)
@@ -117,7 +112,7 @@ void BindingViewController::submit()
         return;
     m_registering = true;
     Flashpane::showInteraction("加载中", false);
-    auto weak = weakSelf();
+    auto weak = weakThis<BindingViewController>();
     FirstHttpRequest::requestToRegisterWithPhoneNumber(m_phoneString, m_passWordString, code + "_ios", [weak](OptionalValue result) {
         if (auto self = weak.lock())
             self->registerFinished(result);
@@ -165,7 +160,7 @@ void BindingViewController::showAlertView()
 
     m_modifyView = KindModifyView::init();
     m_modifyView->setCenter({ width / 2, 200 });
-    m_modifyView->setDelegate(weakSelf());
+    m_modifyView->setDelegate(weakThis<BindingViewController>());
     window->addSubview(m_modifyView);
 
     auto popup = m_modifyView;
@@ -189,7 +184,7 @@ void BindingViewController::didSelectedButtonWith(int tag, const std::string& te
     if (m_inviting)
         return;
     m_inviting = true;
-    auto weak = weakSelf();
+    auto weak = weakThis<BindingViewController>();
     FirstHttpRequest::requestToInviteWithPhoneNumber(m_phoneString, text, [weak](OptionalValue result) {
         if (auto self = weak.lock())
             self->inviteFinished(result);

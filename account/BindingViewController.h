@@ -34,7 +34,6 @@ public:
     void setModifyView(std::shared_ptr<KindModifyView> view) { m_modifyView = std::move(view); }
 
 private:
-    std::weak_ptr<BindingViewController> weakSelf();
     void getCode();
     void submit();
     void registerFinished(const platform::OptionalValue& result);

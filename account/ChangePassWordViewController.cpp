@@ -40,9 +40,9 @@ void ChangePassWordViewController::viewDidLoad()
     submitButton->setBackgroundColor(Color::rgb(251, 129, 10));
     submitButton->setCornerRadius(5);
     submitButton->setClipsToBounds(true);
-    std::weak_ptr<ViewController> weakSelf = sharedController();
-    submitButton->addTarget([weakSelf](Control&) {
-        if (auto self = std::static_pointer_cast<ChangePassWordViewController>(weakSelf.lock()))
+    auto weak = weakThis<ChangePassWordViewController>();
+    submitButton->addTarget([weak](Control&) {
+        if (auto self = weak.lock())
             self->submit();
     },
         ControlEvent::TouchUpInside);
@@ -69,7 +69,7 @@ void ChangePassWordViewController::submit()
         return;
     m_submitting = true;
     Toast::shareInstance()->showLoadingView("加载中");
-    auto self = std::static_pointer_cast<ChangePassWordViewController>(sharedController());
+    auto self = sharedThis<ChangePassWordViewController>();
     FirstHttpRequest::requestToChangePassWordWithPhoneNumber(m_phoneString, confirmation, [self](OptionalValue result) {
         self->changeFinished(result);
     });

@@ -11,11 +11,6 @@
 
 using namespace platform;
 
-std::weak_ptr<ForgetViewController> ForgetViewController::weakSelf()
-{
-    return std::static_pointer_cast<ForgetViewController>(sharedController());
-}
-
 void ForgetViewController::viewDidLoad()
 {
     BaseReturnViewController::viewDidLoad();
@@ -26,7 +21,7 @@ void ForgetViewController::viewDidLoad()
     Rect screen = Screen::mainBounds();
     double width = screen.width();
     bool smallScreen = screen.height() < 500;
-    auto weak = weakSelf();
+    auto weak = weakThis<ForgetViewController>();
 
     m_phoneField = std::make_shared<TextField>(Rect { 20, 84, 180, 40 });
     m_phoneField->setPlaceholder("请输入手机号码");
@@ -84,7 +79,7 @@ void ForgetViewController::buttonClick(Control&)
         return;
     m_requestingCode = true;
     Flashpane::showInteraction("加载中", true);
-    auto weak = weakSelf();
+    auto weak = weakThis<ForgetViewController>();
     SmsVerification::shared().getVerificationCode(phone, "86", [weak, phone](const std::optional<ServiceError>& error) {
         auto self = weak.lock();
         if (!self)
@@ -112,7 +107,7 @@ void ForgetViewController::next()
     if (m_checkingCode)
         return;
     m_checkingCode = true;
-    auto self = std::static_pointer_cast<ForgetViewController>(sharedController());
+    auto self = sharedThis<ForgetViewController>();
     SmsVerification::shared().commitVerificationCode(code, [self](int result) { self->checkFinished(result); });
 }
 

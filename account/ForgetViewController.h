@@ -27,7 +27,6 @@ public:
     const std::shared_ptr<platform::Button>& getButton() const { return m_getButton; }
 
 private:
-    std::weak_ptr<ForgetViewController> weakSelf();
     void checkFinished(int result);
 
     std::shared_ptr<platform::TextField> m_phoneField;

@@ -54,7 +54,7 @@ void KindModifyView::build()
     divider->setBackgroundColor(kLine);
     addSubview(divider);
 
-    std::weak_ptr<View> weakSelf = sharedView();
+    auto weak = weakThis<KindModifyView>();
     auto addButton = [&](int tag, const char* title, const Color& colour, double centreX) {
         auto button = std::make_shared<Button>(ButtonType::Custom);
         button->setTag(tag);
@@ -62,8 +62,8 @@ void KindModifyView::build()
         button->setCenter({ centreX, 125 });
         button->setTitle(title);
         button->setTitleColor(colour);
-        button->addTarget([weakSelf](Control& sender) {
-            if (auto self = std::static_pointer_cast<KindModifyView>(weakSelf.lock()))
+        button->addTarget([weak](Control& sender) {
+            if (auto self = weak.lock())
                 self->click(sender);
         },
             ControlEvent::TouchUpInside);

@@ -22,12 +22,12 @@ void LoginViewController::viewDidLoad()
     Rect screen = Screen::mainBounds();
     double width = screen.width();
     double height = screen.height();
-    std::weak_ptr<ViewController> weakSelf = sharedController();
+    auto weak = weakThis<LoginViewController>();
 
     m_scrollView = std::make_shared<ScrollView>(view()->bounds());
     m_scrollView->setContentSize({ width, height + 1 });
-    m_scrollView->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weakSelf](GestureRecognizer&) {
-        if (auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock()))
+    m_scrollView->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak](GestureRecognizer&) {
+        if (auto self = weak.lock())
             self->tap();
     }));
     view()->addSubview(m_scrollView);
@@ -52,7 +52,7 @@ void LoginViewController::viewDidLoad()
         field->setTextColor(Color::gray(50 / 255.0));
         field->setBounds({ 0, 0, formWidth - 60, formHeight / 2 });
         field->setCenter({ formWidth / 2 + 15, centreY });
-        field->setDelegate(std::dynamic_pointer_cast<LoginViewController>(sharedController()));
+        field->setDelegate(sharedThis<LoginViewController>());
         form->addSubview(field);
         return field;
     };
@@ -77,9 +77,9 @@ std::shared_ptr<Button> LoginViewController::makeButton(int tag, const Rect& fra
     auto button = std::make_shared<Button>(ButtonType::Custom, frame);
     button->setTag(tag);
     button->setBackgroundImage(Image::named(image));
-    std::weak_ptr<ViewController> weakSelf = sharedController();
-    button->addTarget([weakSelf](Control& sender) {
-        if (auto self = std::static_pointer_cast<LoginViewController>(weakSelf.lock()))
+    auto weak = weakThis<LoginViewController>();
+    button->addTarget([weak](Control& sender) {
+        if (auto self = weak.lock())
             self->btnClick(sender);
     },
         ControlEvent::TouchUpInside);
@@ -124,7 +124,7 @@ void LoginViewController::login()
     m_loggingIn = true;
     // The reply is for the number sent now, whatever the field holds when it comes back;
     // the screen stays alive until the reply has been handled.
-    auto self = std::static_pointer_cast<LoginViewController>(sharedController());
+    auto self = sharedThis<LoginViewController>();
     FirstHttpRequest::requestToLoginWithPhoneNumber(phone, m_passWordField->text(),
         [self, phone](OptionalValue result, std::shared_ptr<LoginInfo> info, std::optional<std::string> registerDate) {
             self->loginFinished(phone, result, info, registerDate);

@@ -12,11 +12,6 @@
 
 using namespace platform;
 
-std::weak_ptr<MoneyRecordController> MoneyRecordController::weakSelf()
-{
-    return std::static_pointer_cast<MoneyRecordController>(sharedController());
-}
-
 void MoneyRecordController::viewDidLoad()
 {
     BaseReturnViewController::viewDidLoad();
@@ -26,9 +21,9 @@ void MoneyRecordController::viewDidLoad()
     view()->addSubview(std::make_shared<MonenTopView>(Rect { 0, 64, screen.width(), 50 }));
 
     m_tableView = std::make_shared<TableView>(Rect { 0, 114, screen.width(), screen.height() - 114 }, TableViewStyle::Plain);
-    auto self = weakSelf().lock();
-    m_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
-    m_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
+    auto self = sharedThis<MoneyRecordController>();
+    m_tableView->setDelegate(self);
+    m_tableView->setDataSource(self);
     m_tableView->setTableFooterView(std::make_shared<View>());
     m_tableView->setSeparatorInset({ 0, 0, 0, 0 });
     view()->addSubview(m_tableView);
@@ -42,11 +37,11 @@ void MoneyRecordController::viewWillAppear(bool animated)
 
 void MoneyRecordController::startToRefresh()
 {
-    RefreshHeader::attach(*m_tableView, [weak = weakSelf()] {
+    RefreshHeader::attach(*m_tableView, [weak = weakThis<MoneyRecordController>()] {
         if (auto self = weak.lock())
             self->headerRereshing();
     });
-    RefreshFooter::attach(*m_tableView, [weak = weakSelf()] {
+    RefreshFooter::attach(*m_tableView, [weak = weakThis<MoneyRecordController>()] {
         if (auto self = weak.lock())
             self->footerRereshing();
     });
@@ -57,7 +52,7 @@ void MoneyRecordController::headerRereshing()
 {
     Flashpane::show("加载中");
     auto page = m_paging.startFirstPage();
-    FirstHttpRequest::getLijinRecordWithIndex(page.index, [weak = weakSelf(), page](FirstHttpRequest::List<MoneyRecord> records) {
+    FirstHttpRequest::getLijinRecordWithIndex(page.index, [weak = weakThis<MoneyRecordController>(), page](FirstHttpRequest::List<MoneyRecord> records) {
         auto self = weak.lock();
         if (!self) {
             // The spinner was this screen's; nothing else will take it away.
@@ -91,7 +86,7 @@ void MoneyRecordController::footerRereshing()
         m_tableView->refreshFooter()->endRefreshing();
         return;
     }
-    FirstHttpRequest::getLijinRecordWithIndex(page->index, [weak = weakSelf(), page = *page](FirstHttpRequest::List<MoneyRecord> records) {
+    FirstHttpRequest::getLijinRecordWithIndex(page->index, [weak = weakThis<MoneyRecordController>(), page = *page](FirstHttpRequest::List<MoneyRecord> records) {
         if (auto self = weak.lock())
             self->didReceiveNextPage(page, records);
     });

@@ -37,7 +37,6 @@ private:
     using Records = std::optional<std::vector<std::shared_ptr<MoneyRecord>>>;
     void didReceiveFirstPage(const PagedListState::Ticket& page, const Records& records);
     void didReceiveNextPage(const PagedListState::Ticket& page, const Records& records);
-    std::weak_ptr<MoneyRecordController> weakSelf();
 
     std::shared_ptr<platform::TableView> m_tableView;
     std::vector<std::shared_ptr<MoneyRecord>> m_dataArray;

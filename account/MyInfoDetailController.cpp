@@ -34,9 +34,9 @@ void MyInfoDetailController::viewDidLoad()
     setTitle("完善个人资料");
     m_btnArray.clear();
     Flashpane::show("加载中");
-    std::weak_ptr<ViewController> weak = sharedController();
+    auto weak = weakThis<MyInfoDetailController>();
     FirstHttpRequest::getPersonDetailInfoWithCompleteBlock([weak](OptionalValue name, OptionalValue sex, OptionalValue address) {
-        if (auto self = std::static_pointer_cast<MyInfoDetailController>(weak.lock()))
+        if (auto self = weak.lock())
             self->buildForm(name, sex, address);
     });
 }
@@ -50,7 +50,7 @@ std::shared_ptr<TextField> MyInfoDetailController::makeField(Rect frame, const s
     field->setFont(Font::systemFont(15));
     field->setTextColor(Color::rgb(54, 54, 54));
     field->setTag(tag);
-    field->setDelegate(std::static_pointer_cast<MyInfoDetailController>(sharedController()));
+    field->setDelegate(sharedThis<MyInfoDetailController>());
     return field;
 }
 
@@ -64,9 +64,9 @@ void MyInfoDetailController::buildForm(const OptionalValue& name, const Optional
 
     m_scrollView = std::make_shared<ScrollView>(view()->bounds());
     m_scrollView->setContentSize({ width, height + 1 });
-    std::weak_ptr<ViewController> weak = sharedController();
+    auto weak = weakThis<MyInfoDetailController>();
     m_scrollView->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak](GestureRecognizer&) {
-        if (auto self = std::static_pointer_cast<MyInfoDetailController>(weak.lock()))
+        if (auto self = weak.lock())
             self->tap();
     }));
     view()->addSubview(m_scrollView);
@@ -97,7 +97,7 @@ void MyInfoDetailController::buildForm(const OptionalValue& name, const Optional
         button->setCenter({ label->center().x - 23, label->center().y });
         button->setTag(choice.tag);
         button->addTarget([weak](Control& sender) {
-            if (auto self = std::static_pointer_cast<MyInfoDetailController>(weak.lock()))
+            if (auto self = weak.lock())
                 self->btnClick(static_cast<Button&>(sender));
         },
             ControlEvent::TouchUpInside);
@@ -116,7 +116,7 @@ void MyInfoDetailController::buildForm(const OptionalValue& name, const Optional
     done->setCornerRadius(5);
     done->setClipsToBounds(true);
     done->addTarget([weak](Control& sender) {
-        if (auto self = std::static_pointer_cast<MyInfoDetailController>(weak.lock()))
+        if (auto self = weak.lock())
             self->btnClick(static_cast<Button&>(sender));
     },
         ControlEvent::TouchUpInside);

@@ -37,11 +37,6 @@ enum Row {
 
 }
 
-std::weak_ptr<PersonCenterController> PersonCenterController::weakSelf()
-{
-    return std::static_pointer_cast<PersonCenterController>(sharedController());
-}
-
 void PersonCenterController::viewDidLoad()
 {
     BaseReturnViewController::viewDidLoad();
@@ -52,9 +47,9 @@ void PersonCenterController::viewDidLoad()
     Rect screen = Screen::mainBounds();
     m_tableView = std::make_shared<TableView>(Rect { 0, 64, screen.width(), screen.height() - 64 }, TableViewStyle::Plain);
     m_tableView->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-    auto self = std::static_pointer_cast<PersonCenterController>(sharedController());
-    m_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
-    m_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
+    auto self = sharedThis<PersonCenterController>();
+    m_tableView->setDataSource(self);
+    m_tableView->setDelegate(self);
     m_tableView->registerClass<FirstCustomCell>("cell1");
     m_tableView->registerClass<SecCustomCell>("cell2");
     m_tableView->registerClass<ThirdCustomCell>("cell3");
@@ -113,7 +108,7 @@ std::shared_ptr<TableViewCell> PersonCenterController::tableViewCellForRowAtInde
 void PersonCenterController::tableViewDidSelectRowAtIndexPath(TableView&, const IndexPath& indexPath)
 {
     if (indexPath.section != 0) {
-        auto alert = std::make_shared<AlertView>("您确定要退出账号吗?", "", weakSelf(), "确定", std::vector<std::string> { "取消" });
+        auto alert = std::make_shared<AlertView>("您确定要退出账号吗?", "", weakThis<PersonCenterController>(), "确定", std::vector<std::string> { "取消" });
         alert->show();
         return;
     }
@@ -153,7 +148,7 @@ std::string PersonCenterController::exchangeRecordAddress()
 void PersonCenterController::openExchangeRecords()
 {
     Flashpane::show("加载中");
-    FirstHttpRequest::getDuibaURLWithRedirect(exchangeRecordAddress(), [weak = weakSelf()](OptionalValue url) {
+    FirstHttpRequest::getDuibaURLWithRedirect(exchangeRecordAddress(), [weak = weakThis<PersonCenterController>()](OptionalValue url) {
         auto address = Values::stringValue(url);
         if (!address || address->empty()) {
             Flashpane::showSuccess("当前网络不给力呦!");

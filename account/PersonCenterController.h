@@ -54,7 +54,6 @@ private:
     // Finishes a logout the server agreed to. It needs nothing of this screen, which
     // may already be gone when the answer comes.
     static void finishLogout();
-    std::weak_ptr<PersonCenterController> weakSelf();
 
     std::shared_ptr<platform::TableView> m_tableView;
     std::shared_ptr<LoginInfo> m_personInfo;

@@ -38,9 +38,9 @@ void ProblemController::viewDidLoad()
 
     Rect screen = Screen::mainBounds();
     m_tableView = std::make_shared<TableView>(Rect { 0, 64, screen.width(), screen.height() - 64 }, TableViewStyle::Plain);
-    auto self = std::static_pointer_cast<ProblemController>(sharedController());
-    m_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
-    m_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
+    auto self = sharedThis<ProblemController>();
+    m_tableView->setDelegate(self);
+    m_tableView->setDataSource(self);
     m_tableView->setTableFooterView(std::make_shared<View>());
     view()->addSubview(m_tableView);
 }
@@ -87,9 +87,9 @@ std::shared_ptr<View> ProblemController::tableViewViewForHeaderInSection(TableVi
 
     auto toggle = std::make_shared<Button>(ButtonType::Custom, Rect { 0, 0, width, height });
     toggle->setTag(section);
-    std::weak_ptr<ViewController> weak = sharedController();
+    auto weak = weakThis<ProblemController>();
     toggle->addTarget([weak](Control& sender) {
-        if (auto self = std::static_pointer_cast<ProblemController>(weak.lock()))
+        if (auto self = weak.lock())
             self->click(static_cast<Button&>(sender));
     },
         ControlEvent::TouchUpInside);

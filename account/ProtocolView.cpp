@@ -16,13 +16,13 @@ std::shared_ptr<ProtocolView> ProtocolView::initWithFrame(const Rect& frame)
 
 void ProtocolView::build()
 {
-    std::weak_ptr<View> weakSelf = sharedView();
+    auto weak = weakThis<ProtocolView>();
 
     auto tick = std::make_shared<MyClickButton>(ButtonType::Custom, Rect { 0, 7, 15.5, 15.5 });
     tick->setIsClicked(true);
     tick->setBackgroundImage(Image::named("register_03"));
-    tick->addTarget([weakSelf](Control& sender) {
-        if (auto self = std::static_pointer_cast<ProtocolView>(weakSelf.lock()))
+    tick->addTarget([weak](Control& sender) {
+        if (auto self = weak.lock())
             self->btnClick(sender);
     },
         ControlEvent::TouchUpInside);
@@ -38,8 +38,8 @@ void ProtocolView::build()
     link->setFont(Font::systemFont(14));
     link->setTitle("<<Pelmora用户服务协议>>");
     link->setTitleColor(Color::rgb(29, 132, 218));
-    link->addTarget([weakSelf](Control&) {
-        if (auto self = std::static_pointer_cast<ProtocolView>(weakSelf.lock()))
+    link->addTarget([weak](Control&) {
+        if (auto self = weak.lock())
             self->protocolClick();
     },
         ControlEvent::TouchUpInside);

@@ -28,13 +28,13 @@ void RegisterViewController::viewDidLoad()
     setAutomaticallyAdjustsScrollViewInsets(false);
     m_isAgree = true;
 
-    std::weak_ptr<ViewController> weakSelf = sharedController();
-    auto strongSelf = std::static_pointer_cast<RegisterViewController>(sharedController());
+    auto weak = weakThis<RegisterViewController>();
+    auto strongSelf = sharedThis<RegisterViewController>();
 
     m_scrollView = std::make_shared<ScrollView>(Rect { 0, 64, width, height - 64 });
     m_scrollView->setContentSize({ width, height - 63 });
-    m_scrollView->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weakSelf](GestureRecognizer&) {
-        if (auto self = std::static_pointer_cast<RegisterViewController>(weakSelf.lock()))
+    m_scrollView->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak](GestureRecognizer&) {
+        if (auto self = weak.lock())
             self->tap();
     }));
     view()->addSubview(m_scrollView);
@@ -83,8 +83,8 @@ void RegisterViewController::viewDidLoad()
     nextButton->setBackgroundColor(Color::rgb(251, 129, 10));
     nextButton->setCornerRadius(5);
     nextButton->setClipsToBounds(true);
-    nextButton->addTarget([weakSelf](Control&) {
-        if (auto self = std::static_pointer_cast<RegisterViewController>(weakSelf.lock()))
+    nextButton->addTarget([weak](Control&) {
+        if (auto self = weak.lock())
             self->next();
     },
         ControlEvent::TouchUpInside);

@@ -15,9 +15,9 @@ void SystemMessageController::viewDidLoad()
     BaseReturnViewController::viewDidLoad();
     setTitle("系统消息");
     m_dataArray.clear();
-    std::weak_ptr<ViewController> weak = sharedController();
+    auto weak = weakThis<SystemMessageController>();
     FirstHttpRequest::getSystemMessageCompleteBlock([weak](FirstHttpRequest::List<SystemDetailModel> messages) {
-        if (auto self = std::static_pointer_cast<SystemMessageController>(weak.lock()))
+        if (auto self = weak.lock())
             self->didReceive(messages);
     });
     view()->addSubview(tableView());
@@ -29,9 +29,9 @@ const std::shared_ptr<TableView>& SystemMessageController::tableView()
     if (!m_tableView) {
         Rect screen = Screen::mainBounds();
         m_tableView = std::make_shared<TableView>(Rect { 0, 64, screen.width(), screen.height() - 64 }, TableViewStyle::Plain);
-        auto self = std::static_pointer_cast<SystemMessageController>(sharedController());
-        m_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
-        m_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
+        auto self = sharedThis<SystemMessageController>();
+        m_tableView->setDataSource(self);
+        m_tableView->setDelegate(self);
         m_tableView->setTableFooterView(std::make_shared<View>());
     }
     return m_tableView;

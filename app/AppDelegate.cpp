@@ -68,11 +68,6 @@ std::shared_ptr<AppDelegate> AppDelegate::shared()
     return std::dynamic_pointer_cast<AppDelegate>(Application::shared().delegate());
 }
 
-std::weak_ptr<AppDelegate> AppDelegate::weakSelf()
-{
-    return std::static_pointer_cast<AppDelegate>(shared_from_this());
-}
-
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(Application&, const Value& launchOptions)
 {
     m_window = std::make_shared<Window>(Screen::mainBounds());
@@ -81,7 +76,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(Application&, const V
 
     Log::write("home: " + AppEnvironment::shared().homeDirectory());
 
-    auto weak = weakSelf();
+    auto weak = weakThis<AppDelegate>();
     NotificationCenter::defaultCenter().addObserver(weak, Reachability::changedNotification, nullptr, [weak](const Notification&) {
         if (auto self = weak.lock())
             self->networkStateChange();
@@ -216,7 +211,7 @@ bool AppDelegate::applicationOpenURLSourceApplicationAnnotation(Application&, co
 void AppDelegate::checkVersion()
 {
     Value build = AppEnvironment::shared().bundle().buildVersion;
-    FirstHttpRequest::requestToCheckVersionWithCompleteBlock([weak = weakSelf(), build](const std::shared_ptr<VersionModel>& model) {
+    FirstHttpRequest::requestToCheckVersionWithCompleteBlock([weak = weakThis<AppDelegate>(), build](const std::shared_ptr<VersionModel>& model) {
         auto self = weak.lock();
         if (!self || !model)
             return;
@@ -245,7 +240,7 @@ void AppDelegate::addCheckVersionViewWithmodel(const std::shared_ptr<VersionMode
     // Prompts may pile up: each card's "取消" removes its own pair, never the newest.
     std::weak_ptr<View> weakOverlay = overlay;
     std::weak_ptr<View> weakCard = card;
-    card->setSelectedBtn([weak = weakSelf(), weakOverlay, weakCard](int tag) {
+    card->setSelectedBtn([weak = weakThis<AppDelegate>(), weakOverlay, weakCard](int tag) {
         if (tag == 1) {
             Log::write("取消");
             if (auto self = weak.lock())
@@ -284,7 +279,7 @@ std::string AppDelegate::installLink()
 void AppDelegate::setTagsAliasWith(const std::optional<std::string>& alias, const std::optional<std::string>& registerTime)
 {
     std::uint64_t generation = ++m_taggingGeneration;
-    ZJLocationManager::shareLocation()->getCurrentDetailAddress([weak = weakSelf(), alias, registerTime, generation](const std::optional<std::string>& province, const std::optional<std::string>& city) {
+    ZJLocationManager::shareLocation()->getCurrentDetailAddress([weak = weakThis<AppDelegate>(), alias, registerTime, generation](const std::optional<std::string>& province, const std::optional<std::string>& city) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -335,7 +330,7 @@ void AppDelegate::resetAlias(const std::string& alias)
 
 PushService::TagsAliasCallback AppDelegate::tagsAliasResult()
 {
-    return [weak = weakSelf()](int resultCode, const std::optional<Tags>& tags, const std::optional<std::string>& alias) {
+    return [weak = weakThis<AppDelegate>()](int resultCode, const std::optional<Tags>& tags, const std::optional<std::string>& alias) {
         if (auto self = weak.lock())
             self->tagsAliasCallback(resultCode, tags, alias);
     };

@@ -93,7 +93,6 @@ private:
     void sendTags(const std::optional<std::string>& alias, const std::optional<std::string>& registerTime,
         const std::optional<std::string>& province, const std::optional<std::string>& city);
     platform::PushService::TagsAliasCallback tagsAliasResult();
-    std::weak_ptr<AppDelegate> weakSelf();
 
     std::shared_ptr<platform::Window> m_window;
     std::shared_ptr<platform::Reachability> m_reach;

@@ -65,7 +65,7 @@ void CheckVersionView::build(const std::string& text, int style)
     separator->setBackgroundColor(kLineColour);
     addSubview(separator);
 
-    std::weak_ptr<View> weakSelf = sharedView();
+    auto weak = weakThis<CheckVersionView>();
     auto addButton = [&](const char* buttonTitle, int tag, double centreX, const Color& colour) {
         auto button = std::make_shared<Button>(ButtonType::Custom);
         button->setBounds({ 0, 0, 80, 30 });
@@ -73,8 +73,8 @@ void CheckVersionView::build(const std::string& text, int style)
         button->setTitle(buttonTitle);
         button->setTitleColor(colour);
         button->setTag(tag);
-        button->addTarget([weakSelf](Control& sender) {
-            if (auto self = std::static_pointer_cast<CheckVersionView>(weakSelf.lock()))
+        button->addTarget([weak](Control& sender) {
+            if (auto self = weak.lock())
                 self->click(sender);
         },
             ControlEvent::TouchUpInside);

@@ -39,7 +39,7 @@ void GuideViewController::viewDidLoad()
     m_scrollView->setContentSize({ 3 * width, height });
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
-    m_scrollView->setDelegate(std::static_pointer_cast<GuideViewController>(sharedController()));
+    m_scrollView->setDelegate(sharedThis<GuideViewController>());
     view()->addSubview(m_scrollView);
 
     m_pageControl = std::make_shared<PageControl>();
@@ -55,9 +55,8 @@ void GuideViewController::viewDidLoad()
     start->setCenter({ 2.5 * width, m_pageControl->center().y - (smallScreen ? 30 : 45) });
     start->setBackgroundImage(Image::named("GuigdeBeigin_03"));
     start->setTitle("开始赚钱");
-    std::weak_ptr<ViewController> weakSelf = sharedController();
-    start->addTarget([weakSelf](Control&) {
-        if (auto self = std::static_pointer_cast<GuideViewController>(weakSelf.lock()))
+    start->addTarget([weak = weakThis<GuideViewController>()](Control&) {
+        if (auto self = weak.lock())
             self->buttonClick();
     },
         ControlEvent::TouchUpInside);

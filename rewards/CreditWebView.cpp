@@ -41,7 +41,7 @@ std::shared_ptr<CreditWebView> CreditWebView::make(const Rect& frame)
 {
     auto view = std::make_shared<CreditWebView>();
     view->setFrame(frame);
-    view->setDelegate(std::static_pointer_cast<WebViewDelegate>(view));
+    view->setDelegate(view);
     return view;
 }
 

@@ -59,7 +59,7 @@ CreditWebViewController::CreditWebViewController(URLRequest request)
 std::shared_ptr<CreditWebViewController> CreditWebViewController::initWithUrlByPresent(std::string url)
 {
     auto screen = std::make_shared<CreditWebViewController>(std::move(url));
-    screen->m_dismissItem = std::make_shared<BarButtonItem>("返回", BarButtonItemStyle::Done, [weak = screen->weakSelf()] {
+    screen->m_dismissItem = std::make_shared<BarButtonItem>("返回", BarButtonItemStyle::Done, [weak = screen->weakThis<CreditWebViewController>()] {
         if (auto self = weak.lock())
             self->dismiss();
     });
@@ -89,14 +89,9 @@ bool CreditWebViewController::isPresented()
     return creditWebPresentedScreens() > 0;
 }
 
-std::weak_ptr<CreditWebViewController> CreditWebViewController::weakSelf()
-{
-    return std::static_pointer_cast<CreditWebViewController>(sharedController());
-}
-
 void CreditWebViewController::observe(const std::string& name, void (CreditWebViewController::*handler)(const Notification&))
 {
-    NotificationCenter::defaultCenter().addObserver(sharedController(), name, nullptr, [weak = weakSelf(), handler](const Notification& note) {
+    NotificationCenter::defaultCenter().addObserver(sharedController(), name, nullptr, [weak = weakThis<CreditWebViewController>(), handler](const Notification& note) {
         if (auto self = weak.lock())
             ((*self).*handler)(note);
     });
@@ -116,7 +111,7 @@ std::shared_ptr<NavigationController> CreditWebViewController::getNavCon()
     if (!isPresented())
         return creditWebHeldNavigation().lock();
     auto* own = navigationController();
-    return own ? std::static_pointer_cast<NavigationController>(own->sharedController()) : nullptr;
+    return own ? own->sharedThis<NavigationController>() : nullptr;
 }
 
 std::shared_ptr<CreditWebViewController> CreditWebViewController::lowestMallScreen(const NavigationController& navigation)
@@ -141,7 +136,7 @@ void CreditWebViewController::viewDidLoad()
 {
     auto& held = creditWebHeldNavigation();
     if (!held.lock() && !isPresented() && navigationController()) {
-        held = std::static_pointer_cast<NavigationController>(navigationController()->sharedController());
+        held = navigationController()->weakThis<NavigationController>();
         observeCommands();
     }
     observe("duiba-autologin-visit", &CreditWebViewController::setRefreshCurrentUrl);
@@ -155,7 +150,7 @@ void CreditWebViewController::viewDidLoad()
     m_webView = CreditWebView::initWithFrameAndUrl({ 0, 64, W, H - 64 }, m_request.absoluteString());
     view()->addSubview(m_webView);
     m_webView->loadRequest(m_request);
-    m_webView->setWebDelegate(std::static_pointer_cast<WebViewDelegate>(std::static_pointer_cast<CreditWebViewController>(sharedController())));
+    m_webView->setWebDelegate(sharedThis<CreditWebViewController>());
 
     setTitle("加载中");
 
@@ -213,7 +208,7 @@ void CreditWebViewController::webViewDidFinishLoad(WebView& page)
             m_shareTitle = parts[2];
             m_shareSubtitle = parts[3];
             if (!m_shareButton) {
-                m_shareButton = std::make_shared<BarButtonItem>("分享", BarButtonItemStyle::Bordered, [weak = weakSelf()] {
+                m_shareButton = std::make_shared<BarButtonItem>("分享", BarButtonItemStyle::Bordered, [weak = weakThis<CreditWebViewController>()] {
                     if (auto self = weak.lock())
                         self->onShareClick();
                 });

@@ -81,7 +81,6 @@ public:
     static const std::string& plainUserAgent();
 
 private:
-    std::weak_ptr<CreditWebViewController> weakSelf();
     void observe(const std::string& name, void (CreditWebViewController::*handler)(const platform::Notification&));
     // The lowest mall screen of the stack, if any.
     static std::shared_ptr<CreditWebViewController> lowestMallScreen(const platform::NavigationController&);

@@ -13,11 +13,6 @@
 
 using namespace platform;
 
-std::weak_ptr<DetailCommodityController> DetailCommodityController::weakSelf()
-{
-    return std::static_pointer_cast<DetailCommodityController>(sharedController());
-}
-
 void DetailCommodityController::viewDidLoad()
 {
     BaseReturnViewController::viewDidLoad();
@@ -29,9 +24,9 @@ void DetailCommodityController::viewDidLoad()
     m_scrollView = std::make_shared<ScrollView>(Rect { 0, 64, W, H - 64 });
     m_scrollView->setBackgroundColor(Color::white());
     m_scrollView->setShowsVerticalScrollIndicator(false);
-    m_scrollView->setDelegate(std::static_pointer_cast<ScrollViewDelegate>(weakSelf().lock()));
+    m_scrollView->setDelegate(sharedThis<DetailCommodityController>());
     m_scrollView->setContentSize({ W, H < 500 ? H : H - 63 });
-    m_scrollView->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak = weakSelf()](GestureRecognizer&) {
+    m_scrollView->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak = weakThis<DetailCommodityController>()](GestureRecognizer&) {
         if (auto self = weak.lock())
             self->tap();
     }));
@@ -41,12 +36,12 @@ void DetailCommodityController::viewDidLoad()
         return;
     FirstHttpRequest::getDetailCommodityWithID(
         m_model->extractId(),
-        [weak = weakSelf()](std::shared_ptr<CommodityDetailItem> item) {
+        [weak = weakThis<DetailCommodityController>()](std::shared_ptr<CommodityDetailItem> item) {
             auto self = weak.lock();
             if (self && item)
                 self->buildDetail(*item);
         },
-        [weak = weakSelf()] {
+        [weak = weakThis<DetailCommodityController>()] {
             // Without the detail the page stays empty; the user learns why.
             if (weak.lock())
                 Flashpane::showError(RequestDelivery::networkErrorText);
@@ -60,7 +55,7 @@ std::shared_ptr<TextField> DetailCommodityController::makeField(const Rect& fram
     field->setFont(Font::systemFont(14));
     field->setReturnKeyType(returnKey);
     field->setTag(tag);
-    field->setDelegate(std::static_pointer_cast<TextFieldDelegate>(weakSelf().lock()));
+    field->setDelegate(sharedThis<DetailCommodityController>());
     OptionalValue stored = MyTool::getObjectForKey(storedKey);
     if (!MyTool::isEmpty(stored))
         field->setText(Values::description(stored));
@@ -94,7 +89,7 @@ void DetailCommodityController::buildDetail(const CommodityDetailItem& item)
     m_withdrawButton = std::make_shared<Button>(ButtonType::Custom, Rect { 30, account->frame().maxY() + 20, W - 60, 35 });
     m_withdrawButton->setTitle("提现");
     m_withdrawButton->setTitleColor(Color::white());
-    m_withdrawButton->addTarget([weak = weakSelf()](Control&) {
+    m_withdrawButton->addTarget([weak = weakThis<DetailCommodityController>()](Control&) {
         if (auto self = weak.lock())
             self->click();
     },
@@ -166,7 +161,7 @@ void DetailCommodityController::click()
     // What is stored after a success is what was sent, not what the fields hold by then.
     std::string aliName = name->text();
     std::string aliAccount = account->text();
-    FirstHttpRequest::exchangeCommodityWithID(m_model->extractId(), aliName, aliAccount, [weak = weakSelf(), aliName, aliAccount](OptionalValue result) {
+    FirstHttpRequest::exchangeCommodityWithID(m_model->extractId(), aliName, aliAccount, [weak = weakThis<DetailCommodityController>(), aliName, aliAccount](OptionalValue result) {
         didFinishWithdrawal(weak, result, aliName, aliAccount);
     });
 }
@@ -184,7 +179,7 @@ void DetailCommodityController::didFinishWithdrawal(const std::weak_ptr<DetailCo
     }
     switch (Values::integerValue(result)) {
     case withdrawSuccess: {
-        auto alert = std::make_shared<AlertView>("提示", "操作成功,可以到个人中心 -> 我的提现查看审核结果", std::static_pointer_cast<AlertViewDelegate>(weak.lock()), "取消", std::vector<std::string> { "确定" });
+        auto alert = std::make_shared<AlertView>("提示", "操作成功,可以到个人中心 -> 我的提现查看审核结果", weak.lock(), "取消", std::vector<std::string> { "确定" });
         alert->show();
         MyTool::saveObject(Value(aliName), "aliName");
         MyTool::saveObject(Value(aliAccount), "aliAccount");

@@ -52,7 +52,6 @@ public:
     const std::shared_ptr<platform::Button>& withdrawButton() const { return m_withdrawButton; }
 
 private:
-    std::weak_ptr<DetailCommodityController> weakSelf();
     void buildDetail(const CommodityDetailItem& item);
     std::shared_ptr<platform::TextField> makeField(const platform::Rect& frame, int tag, platform::ReturnKeyType returnKey, const std::string& storedKey, const std::string& placeholder);
     std::shared_ptr<platform::TextField> field(int tag) const;

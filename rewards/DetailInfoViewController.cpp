@@ -35,11 +35,6 @@ float detailInfoToFloat(double value)
 
 }
 
-std::weak_ptr<DetailInfoViewController> DetailInfoViewController::weakSelf()
-{
-    return std::static_pointer_cast<DetailInfoViewController>(sharedController());
-}
-
 std::optional<std::string> DetailInfoViewController::stringWithType(std::int64_t type)
 {
     static const std::array<std::pair<std::int64_t, const char*>, 19> labels { {
@@ -92,7 +87,7 @@ void DetailInfoViewController::viewDidLoad()
     view()->addSubview(m_scrollView);
 
     Flashpane::show("加载中");
-    FirstHttpRequest::getAPpDetailInfoWithId(m_id, [weak = weakSelf()](std::shared_ptr<AppDetailAppad> appad) {
+    FirstHttpRequest::getAPpDetailInfoWithId(m_id, [weak = weakThis<DetailInfoViewController>()](std::shared_ptr<AppDetailAppad> appad) {
         // A failed request has put its network error text in place of the spinner: it
         // stays for its time, and the page stays empty rather than show an app that
         // pays nothing.

@@ -44,7 +44,6 @@ public:
     const std::shared_ptr<platform::Button>& downloadButton() const { return m_downloadButton; }
 
 private:
-    std::weak_ptr<DetailInfoViewController> weakSelf();
     void showApp(const AppDetailAppad& appad);
     std::shared_ptr<platform::Label> addLabel(const platform::Rect& frame, double fontSize, const std::string& text);
     std::shared_ptr<platform::View> addRule(double y);

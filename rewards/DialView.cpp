@@ -82,7 +82,7 @@ void DialView::beginAnimationWithResultString(const std::string& result)
     spin->setRemovedOnCompletion(false);
     spin->setFillMode(FillMode::Both);
     // The layer keeps the animation; its handler must not keep the wheel.
-    std::weak_ptr<DialView> weak = std::static_pointer_cast<DialView>(sharedView());
+    auto weak = weakThis<DialView>();
     spin->setStopHandler([weak, keyPath = spin->keyPath()](bool finished) {
         if (auto wheel = weak.lock())
             wheel->animationDidStop(BasicAnimation(keyPath), finished);

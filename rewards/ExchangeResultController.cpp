@@ -12,20 +12,15 @@
 
 using namespace platform;
 
-std::weak_ptr<ExchangeResultController> ExchangeResultController::weakSelf()
-{
-    return std::static_pointer_cast<ExchangeResultController>(sharedController());
-}
-
 void ExchangeResultController::viewDidLoad()
 {
     BaseReturnViewController::viewDidLoad();
     setTitle("提现结果");
     Rect screen = Screen::mainBounds();
     m_tableView = std::make_shared<TableView>(Rect { 0, 64, screen.width(), screen.height() - 64 }, TableViewStyle::Plain);
-    auto self = weakSelf().lock();
-    m_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
-    m_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
+    auto self = sharedThis<ExchangeResultController>();
+    m_tableView->setDelegate(self);
+    m_tableView->setDataSource(self);
     // No separator lines below the last record; the others run the full width.
     m_tableView->setTableFooterView(std::make_shared<View>());
     m_tableView->setRowHeight(ExchangeCell::rowHeight);
@@ -33,11 +28,11 @@ void ExchangeResultController::viewDidLoad()
     view()->addSubview(m_tableView);
 
     FirstHttpRequest::getExchangeResultWithCompleteBlock(
-        [weak = weakSelf()](std::vector<std::shared_ptr<ExchangeResultModel>> records) {
+        [weak = weakThis<ExchangeResultController>()](std::vector<std::shared_ptr<ExchangeResultModel>> records) {
             if (auto self = weak.lock())
                 self->didReceiveRecords(std::move(records));
         },
-        [weak = weakSelf()] {
+        [weak = weakThis<ExchangeResultController>()] {
             // An empty table alone would read as "no payouts".
             if (weak.lock())
                 Flashpane::showError(RequestDelivery::networkErrorText);

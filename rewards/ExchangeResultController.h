@@ -26,7 +26,6 @@ public:
     const std::vector<std::shared_ptr<ExchangeResultModel>>& dataArray() const { return m_dataArray; }
 
 private:
-    std::weak_ptr<ExchangeResultController> weakSelf();
     void didReceiveRecords(std::vector<std::shared_ptr<ExchangeResultModel>> records);
     std::shared_ptr<ExchangeResultModel> recordAt(const platform::IndexPath&) const;
 

@@ -12,11 +12,6 @@
 
 using namespace platform;
 
-std::weak_ptr<ExtractViewController> ExtractViewController::weakSelf()
-{
-    return std::static_pointer_cast<ExtractViewController>(sharedController());
-}
-
 void ExtractViewController::viewDidLoad()
 {
     BaseReturnViewController::viewDidLoad();
@@ -24,7 +19,7 @@ void ExtractViewController::viewDidLoad()
     // Touches pass the spinner, so the back button works while the list loads.
     Flashpane::showInteraction("加载中", true);
     FirstHttpRequest::getGoodsWithCompleteBlock(
-        [weak = weakSelf()](std::vector<std::shared_ptr<extractModel>> items) {
+        [weak = weakThis<ExtractViewController>()](std::vector<std::shared_ptr<extractModel>> items) {
             Flashpane::dismiss();
             if (auto self = weak.lock())
                 self->didReceiveGoods(std::move(items));
@@ -38,9 +33,9 @@ void ExtractViewController::viewDidLoad()
     // The list ends at the bottom of the screen, so every tile can be scrolled into sight.
     m_collectionView = std::make_shared<CollectionView>(Rect { 0, 64, screen.width(), screen.height() - 64 }, std::make_shared<WallCollectionViewLayout>());
     m_collectionView->setBackgroundColor(Color::rgb(240, 240, 240));
-    auto self = weakSelf().lock();
-    m_collectionView->setDelegate(std::static_pointer_cast<CollectionViewDelegate>(self));
-    m_collectionView->setDataSource(std::static_pointer_cast<CollectionViewDataSource>(self));
+    auto self = sharedThis<ExtractViewController>();
+    m_collectionView->setDelegate(self);
+    m_collectionView->setDataSource(self);
     m_collectionView->registerClass<ExtractCollectionViewCell>(ExtractCollectionViewCell::reuseIdentifier);
     view()->addSubview(m_collectionView);
 }

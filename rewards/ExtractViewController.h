@@ -26,7 +26,6 @@ public:
     const std::vector<std::shared_ptr<extractModel>>& dataArray() const { return m_dataArray; }
 
 private:
-    std::weak_ptr<ExtractViewController> weakSelf();
     void didReceiveGoods(std::vector<std::shared_ptr<extractModel>> items);
     const extractModel* itemAt(const platform::IndexPath&) const;
 

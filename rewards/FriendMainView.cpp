@@ -19,11 +19,6 @@ std::shared_ptr<FriendMainView> FriendMainView::mainViewItemwithFriendMainModel(
     return view;
 }
 
-std::weak_ptr<FriendMainView> FriendMainView::weakSelf()
-{
-    return std::static_pointer_cast<FriendMainView>(sharedView());
-}
-
 const char* FriendMainView::pictureName(const FriendMainModel& summary)
 {
     if (summary.allTotaladdition() != 0)
@@ -74,7 +69,7 @@ void FriendMainView::initCustomMainDescribView()
     m_inviteButton->setBackgroundImage(Image::named("friendShare"));
     // The platform's orange, under the picture.
     m_inviteButton->setBackgroundColor(Color::fromComponents(1, 0.5, 0));
-    m_inviteButton->addTarget([weak = weakSelf()](Control&) {
+    m_inviteButton->addTarget([weak = weakThis<FriendMainView>()](Control&) {
         if (auto self = weak.lock())
             self->addFriendButtonClick();
     }, ControlEvent::TouchUpInside);
@@ -94,7 +89,7 @@ void FriendMainView::initCustomMainDescribView()
     m_copyButton->setBackgroundImage(Image::named("friendCopy"));
     // The platform's brown, under the picture.
     m_copyButton->setBackgroundColor(Color::fromComponents(0.6, 0.4, 0.2));
-    m_copyButton->addTarget([weak = weakSelf()](Control&) {
+    m_copyButton->addTarget([weak = weakThis<FriendMainView>()](Control&) {
         if (auto self = weak.lock())
             self->copyButtonClick();
     }, ControlEvent::TouchUpInside);

@@ -34,7 +34,7 @@ std::shared_ptr<FriendShareView> FriendShareView::initWithFriendShareView()
 
 void FriendShareView::build()
 {
-    std::weak_ptr<FriendShareView> weak = std::static_pointer_cast<FriendShareView>(sharedView());
+    auto weak = weakThis<FriendShareView>();
     Rect area = bounds();
 
     m_backdrop = std::make_shared<View>(area);
@@ -51,8 +51,8 @@ void FriendShareView::build()
     m_tableView->setScrollEnabled(false);
     m_tableView->setSeparatorStyle(TableViewCellSeparatorStyle::None);
     m_tableView->registerClass<FriendShareTableCell>(FriendShareTableCell::reuseIdentifier);
-    m_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(weak.lock()));
-    m_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(weak.lock()));
+    m_tableView->setDataSource(weak);
+    m_tableView->setDelegate(weak);
     addSubview(m_tableView);
 
     m_qrView = std::make_shared<ImageView>(panel);

@@ -11,15 +11,10 @@
 
 using namespace platform;
 
-std::weak_ptr<FriendsViewController> FriendsViewController::weakSelf()
-{
-    return std::static_pointer_cast<FriendsViewController>(sharedController());
-}
-
 void FriendsViewController::loadView()
 {
     auto root = std::make_shared<LayoutView>(Screen::mainBounds());
-    root->setLayoutHandler([weak = weakSelf()] {
+    root->setLayoutHandler([weak = weakThis<FriendsViewController>()] {
         auto self = weak.lock();
         if (self && self->m_mainView && self->isViewLoaded())
             self->m_mainView->setFrame(self->view()->bounds());
@@ -50,7 +45,7 @@ void FriendsViewController::loadRequest()
 {
     m_loading = true;
     Flashpane::showInteraction("加载中", true);
-    FriendRequest::friendRequestResultWithString("getMyShareDetail", [weak = weakSelf()](std::shared_ptr<FriendMainModel> summary) {
+    FriendRequest::friendRequestResultWithString("getMyShareDetail", [weak = weakThis<FriendsViewController>()](std::shared_ptr<FriendMainModel> summary) {
         auto self = weak.lock();
         if (!self)
             return;

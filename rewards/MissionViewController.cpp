@@ -41,11 +41,6 @@ MissionViewController::~MissionViewController()
     Log::write("MissionViewController dealloc");
 }
 
-std::weak_ptr<MissionViewController> MissionViewController::weakSelf()
-{
-    return std::static_pointer_cast<MissionViewController>(sharedController());
-}
-
 void MissionViewController::viewDidLoad()
 {
     BaseReturnViewController::viewDidLoad();
@@ -61,7 +56,7 @@ void MissionViewController::viewDidLoad()
     view()->addSubview(m_scrollView);
 
     // No overlay while the list loads: a failed request leaves the screen empty.
-    FirstHttpRequest::getMissionListWithCompleteBlock([weak = weakSelf()](FirstHttpRequest::List<MissionList> firstCategory, FirstHttpRequest::List<MissionList> secondCategory) {
+    FirstHttpRequest::getMissionListWithCompleteBlock([weak = weakThis<MissionViewController>()](FirstHttpRequest::List<MissionList> firstCategory, FirstHttpRequest::List<MissionList> secondCategory) {
         auto self = weak.lock();
         if (!self)
             return; // Left before the list came: there is nothing to show it on.
@@ -94,7 +89,7 @@ double MissionViewController::addRows(const std::vector<std::shared_ptr<MissionL
     double bottom = y;
     for (std::size_t i = 0; i < missions.size(); ++i) {
         auto row = std::make_shared<SigleMissionView>(Rect { 0, y + missionRowPitch * static_cast<double>(i), W, missionRowHeight }, missions[i]);
-        row->setDelegate(std::weak_ptr<SigleMissionView::Delegate>(weakSelf()));
+        row->setDelegate(weakThis<MissionViewController>());
         m_scrollView->addSubview(row);
         bottom = row->frame().maxY();
     }
@@ -119,7 +114,7 @@ void MissionViewController::didSelectedWithMission(const std::shared_ptr<Mission
     Rect frame = H >= 500 ? Rect { 40, 130, W - 80, W - 60 } : Rect { 30, 100, W - 60, W - 50 };
     auto popup = std::make_shared<DetailMissionView>(frame, mission);
     popup->setTag(popupTag);
-    popup->setDelegate(std::weak_ptr<DetailMissionView::Delegate>(weakSelf()));
+    popup->setDelegate(weakThis<MissionViewController>());
     window->addSubview(popup);
 }
 

@@ -44,7 +44,6 @@ public:
     void setScrollView(std::shared_ptr<platform::ScrollView> view) { m_scrollView = std::move(view); }
 
 private:
-    std::weak_ptr<MissionViewController> weakSelf();
     void showMissions(const std::vector<std::shared_ptr<MissionList>>& newcomer, const std::vector<std::shared_ptr<MissionList>>& limited);
     // Adds a section's rows from y on, below its header; answers the last row's bottom.
     double addRows(const std::vector<std::shared_ptr<MissionList>>& missions, double y);

@@ -44,11 +44,6 @@ bool ProfitViewController::isSmallScreen()
     return Screen::isSmall();
 }
 
-std::weak_ptr<ProfitViewController> ProfitViewController::weakSelf()
-{
-    return std::static_pointer_cast<ProfitViewController>(sharedController());
-}
-
 void ProfitViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -56,7 +51,7 @@ void ProfitViewController::viewDidLoad()
     double H = Screen::mainBounds().height();
     bool small = isSmallScreen();
 
-    navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(Image::named("personImg"), BarButtonItemStyle::Plain, [weak = weakSelf()] {
+    navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(Image::named("personImg"), BarButtonItemStyle::Plain, [weak = weakThis<ProfitViewController>()] {
         if (auto self = weak.lock())
             self->rightItenClick();
     }));
@@ -78,7 +73,7 @@ void ProfitViewController::viewDidLoad()
     m_scrollView->addSubview(m_proView);
 
     m_middleView = std::make_shared<MyMiddleView>(Rect { 0, m_proView->frame().maxY() + 5, W, MyMiddleView::height });
-    m_middleView->setSelectedBtn([weak = weakSelf()](int tag) {
+    m_middleView->setSelectedBtn([weak = weakThis<ProfitViewController>()](int tag) {
         if (auto self = weak.lock())
             self->selectedBtn(tag);
     });
@@ -88,7 +83,7 @@ void ProfitViewController::viewDidLoad()
 // Asked for once per screen: the banners stay as they are for the life of the tab.
 void ProfitViewController::loadBanners()
 {
-    FirstHttpRequest::getImagesWithCompleteBlock([weak = weakSelf()](auto appads, auto huoDongList, bool isHuoDong) {
+    FirstHttpRequest::getImagesWithCompleteBlock([weak = weakThis<ProfitViewController>()](auto appads, auto huoDongList, bool isHuoDong) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -118,7 +113,7 @@ void ProfitViewController::loadBanners()
             carousel->setImageURLs(std::move(addresses));
             if (isSmallScreen())
                 carousel->setFrame({ 0, 0, W, 135 });
-            carousel->setDelegate(std::static_pointer_cast<BannerCarouselDelegate>(self));
+            carousel->setDelegate(self);
             carousel->setAutoScrollTimeInterval(3);
             carousel->setPlaceholderImage(Image::named("placeholder"));
             self->m_scrollView->addSubview(carousel);
@@ -131,14 +126,14 @@ void ProfitViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     // Four requests at once; each reply is shown whenever it comes, in any order.
-    FirstHttpRequest::getAdListWithCompleteBlock([weak = weakSelf()](std::shared_ptr<AdverAdList> ad) {
+    FirstHttpRequest::getAdListWithCompleteBlock([weak = weakThis<ProfitViewController>()](std::shared_ptr<AdverAdList> ad) {
         auto self = weak.lock();
         if (!self)
             return;
         self->m_middleView->setModel(ad);
         self->m_model = std::move(ad);
     });
-    FirstHttpRequest::getTotalLijinWithCompleteBlock([weak = weakSelf()](OptionalValue value) {
+    FirstHttpRequest::getTotalLijinWithCompleteBlock([weak = weakThis<ProfitViewController>()](OptionalValue value) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -148,7 +143,7 @@ void ProfitViewController::viewWillAppear(bool animated)
         if (pending == 0)
             self->m_middleView->redImageView()->setImage(nullptr);
     });
-    FirstHttpRequest::getMoneyWithCompleteBlock([weak = weakSelf()](OptionalValue lijin, OptionalValue friendShareGain, OptionalValue todayGain, OptionalValue friendCount) {
+    FirstHttpRequest::getMoneyWithCompleteBlock([weak = weakThis<ProfitViewController>()](OptionalValue lijin, OptionalValue friendShareGain, OptionalValue todayGain, OptionalValue friendCount) {
         if (auto self = weak.lock())
             self->showMoney(lijin, friendShareGain, todayGain, friendCount);
     });
@@ -197,7 +192,7 @@ void ProfitViewController::showStrip(const OptionalValue& lijin, const OptionalV
 
 void ProfitViewController::findFriendMoney()
 {
-    FirstHttpRequest::findFriendsMoneyWithCompleteBlock([weak = weakSelf()](OptionalValue value) {
+    FirstHttpRequest::findFriendsMoneyWithCompleteBlock([weak = weakThis<ProfitViewController>()](OptionalValue value) {
         if (auto self = weak.lock())
             self->m_middleView->setFriendshareString(value);
     });
@@ -238,7 +233,7 @@ void ProfitViewController::selectedBtn(int tag)
 void ProfitViewController::takeFriendMoney()
 {
     Toast::shareInstance()->showLoadingView("正在提取中");
-    FirstHttpRequest::getFriendsMoneyWithCompleteBlock([weak = weakSelf()](OptionalValue result) {
+    FirstHttpRequest::getFriendsMoneyWithCompleteBlock([weak = weakThis<ProfitViewController>()](OptionalValue result) {
         // The loading box covers the window, not this screen: it goes in any case.
         Toast::shareInstance()->hideLoadingVeiw();
         if (Values::integerValue(result) != 10000) {
@@ -286,7 +281,7 @@ void ProfitViewController::rightItenClick()
 void ProfitViewController::exchange()
 {
     Flashpane::show("加载中");
-    FirstHttpRequest::getDuibaURLWithRedirect(std::nullopt, [weak = weakSelf()](OptionalValue url) {
+    FirstHttpRequest::getDuibaURLWithRedirect(std::nullopt, [weak = weakThis<ProfitViewController>()](OptionalValue url) {
         // The spinner is on the window: it is replaced whether or not the tab is still there.
         if (MyTool::isEmpty(url)) {
             Flashpane::showSuccess("当前网络不给力呦!");

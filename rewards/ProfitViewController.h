@@ -84,7 +84,6 @@ public:
     static std::string shareIconURL();
 
 private:
-    std::weak_ptr<ProfitViewController> weakSelf();
     void loadBanners();
     void showMoney(const platform::OptionalValue& lijin, const platform::OptionalValue& friendShareGain,
         const platform::OptionalValue& todayGain, const platform::OptionalValue& friendCount);

@@ -29,7 +29,7 @@ void ProfitViewController::showAdvertisementDetail()
     showCover(*window);
     m_advermentView = std::make_shared<DetailAdvermentView>(Rect { (W - 208) / 2, H / 4, 208, 260 }, m_model);
     std::weak_ptr<DetailAdvermentView> weakCard = m_advermentView;
-    m_advermentView->setDidSelectedBtn([weak = weakSelf(), weakCard, idText, link](int tag) {
+    m_advermentView->setDidSelectedBtn([weak = weakThis<ProfitViewController>(), weakCard, idText, link](int tag) {
         auto self = weak.lock();
         if (!self)
             return;

@@ -57,7 +57,7 @@ void ProfitViewController::getReward()
     m_drawCover = m_coverView;
     // Touches pass the spinner, so the close button below works while the count is asked.
     Flashpane::showInteraction("加载中", true);
-    FirstHttpRequest::getRewardCountWithCompleteBlock([weak = weakSelf(), cover = std::weak_ptr<View>(m_coverView)](OptionalValue count) {
+    FirstHttpRequest::getRewardCountWithCompleteBlock([weak = weakThis<ProfitViewController>(), cover = std::weak_ptr<View>(m_coverView)](OptionalValue count) {
         // The spinner is on the window: it goes whether or not the tab is still there.
         Flashpane::dismiss();
         auto self = weak.lock();
@@ -71,7 +71,7 @@ void ProfitViewController::getReward()
 
     m_btn = std::make_shared<Button>(ButtonType::Custom, Rect { W * 4 / 5, H / 6, 30, 30 });
     m_btn->setBackgroundImage(Image::named("whiteCancelBtn"));
-    m_btn->addTarget([weak = weakSelf()](Control&) {
+    m_btn->addTarget([weak = weakThis<ProfitViewController>()](Control&) {
         if (auto self = weak.lock())
             self->cl();
     }, ControlEvent::TouchUpInside);
@@ -95,7 +95,7 @@ void ProfitViewController::showRewardCount(const OptionalValue& count)
 
     m_dView = std::make_shared<DialView>(small ? Rect { (W - 200) / 2, H / 2 - 130, 200, 200 } : Rect { (W - 239) / 2, H / 2 - 160, 239, 239 });
     std::weak_ptr<DialView> weakWheel = m_dView;
-    m_dView->setFinished([weak = weakSelf(), weakWheel, cover = m_drawCover](const std::string& prize) {
+    m_dView->setFinished([weak = weakThis<ProfitViewController>(), weakWheel, cover = m_drawCover](const std::string& prize) {
         RunLoop::main().postDelayed(restBeforeWin, [weak, weakWheel, cover, prize] {
             auto self = weak.lock();
             if (!self)
@@ -153,7 +153,7 @@ void ProfitViewController::finish(const std::string& prize)
 // The archived summary is left as it is here: the next appearance of the tab keeps it in step.
 void ProfitViewController::refreshStrip()
 {
-    FirstHttpRequest::getMoneyWithCompleteBlock([weak = weakSelf()](OptionalValue lijin, OptionalValue, OptionalValue todayGain, OptionalValue) {
+    FirstHttpRequest::getMoneyWithCompleteBlock([weak = weakThis<ProfitViewController>()](OptionalValue lijin, OptionalValue, OptionalValue todayGain, OptionalValue) {
         if (auto self = weak.lock())
             self->showStrip(lijin, todayGain);
     });

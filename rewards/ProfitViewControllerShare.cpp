@@ -64,7 +64,7 @@ std::string ProfitViewController::shareIconURL()
 void ProfitViewController::share()
 {
     Flashpane::show("加载中...");
-    FirstHttpRequest::getShareContentWithCompleteBlock([weak = weakSelf()](std::shared_ptr<ShareConfig> config) {
+    FirstHttpRequest::getShareContentWithCompleteBlock([weak = weakThis<ProfitViewController>()](std::shared_ptr<ShareConfig> config) {
         // The spinner is on the window: it is replaced whether or not the tab is still there.
         std::optional<std::string> link = config ? invitationLink(*config) : std::nullopt;
         if (!link) {
@@ -79,7 +79,7 @@ void ProfitViewController::share()
 
 void ProfitViewController::showSharePicker(const std::string& link)
 {
-    auto code = ShareService::shareActionSheetItem("二维码", "icon_share_qrcode", [weak = weakSelf()] {
+    auto code = ShareService::shareActionSheetItem("二维码", "icon_share_qrcode", [weak = weakThis<ProfitViewController>()] {
         if (auto self = weak.lock())
             self->addCode();
     });
@@ -106,7 +106,7 @@ void ProfitViewController::addCode()
     background->setTag(codeBackgroundTag);
     background->setBackgroundColor(Color::white());
     background->setAlpha(0);
-    background->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak = weakSelf()](GestureRecognizer&) {
+    background->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak = weakThis<ProfitViewController>()](GestureRecognizer&) {
         if (auto self = weak.lock())
             self->click();
     }));

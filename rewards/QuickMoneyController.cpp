@@ -22,11 +22,6 @@ const char* const quickMoneyIntro = "进入心仪的捞金任意门，开启轻�
 
 }
 
-std::weak_ptr<QuickMoneyController> QuickMoneyController::weakSelf()
-{
-    return std::static_pointer_cast<QuickMoneyController>(sharedController());
-}
-
 void QuickMoneyController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -47,7 +42,7 @@ void QuickMoneyController::configueWall()
 
     m_wall7Client = std::make_unique<OfferWall7Client>(settings.serviceKey("wall7.appId"));
     m_wall7Client->setUserId(phone);
-    m_wall7Client->setDelegate(std::static_pointer_cast<OfferWall7Delegate>(weakSelf().lock()));
+    m_wall7Client->setDelegate(sharedThis<QuickMoneyController>());
     m_wall7Client->setStatusBarHidden(false);
     m_wall7Client->setUpdateTime(0);
 }
@@ -69,9 +64,9 @@ void QuickMoneyController::setWallUI()
 
     m_mainCollectionView = std::make_shared<CollectionView>(Rect { 0, t + 74, W, H - 49 - (t + 74) }, std::make_shared<WallCollectionViewLayout>());
     m_mainCollectionView->setBackgroundColor(Color::rgb(239, 239, 239));
-    auto self = weakSelf().lock();
-    m_mainCollectionView->setDataSource(std::static_pointer_cast<CollectionViewDataSource>(self));
-    m_mainCollectionView->setDelegate(std::static_pointer_cast<CollectionViewDelegate>(self));
+    auto self = sharedThis<QuickMoneyController>();
+    m_mainCollectionView->setDataSource(self);
+    m_mainCollectionView->setDelegate(self);
     m_mainCollectionView->registerClass<WallCollectionViewCell>(WallCollectionViewCell::reuseIdentifier);
     view()->addSubview(m_mainCollectionView);
 
@@ -85,7 +80,7 @@ void QuickMoneyController::setWallUI()
 void QuickMoneyController::loadMakeMoneyRequest()
 {
     Flashpane::showInteraction("加载中", true);
-    MakeMoneyRequest::MakeMoneyRequestResultWithString("getConfig", [weak = weakSelf()](std::optional<Tiles> tiles) {
+    MakeMoneyRequest::MakeMoneyRequestResultWithString("getConfig", [weak = weakThis<QuickMoneyController>()](std::optional<Tiles> tiles) {
         // The spinner is on the window: it goes whether or not the tab is still there.
         Flashpane::dismiss();
         auto self = weak.lock();
@@ -131,10 +126,10 @@ void QuickMoneyController::collectionViewDidSelectItemAtIndexPath(CollectionView
         OfferWall1Client::shared().showOffers(true, [] { }, [] { });
         break;
     case 2:
-        m_wall2Client->presentOfferWall(weakSelf(), 1);
+        m_wall2Client->presentOfferWall(weakThis<QuickMoneyController>(), 1);
         break;
     case 5:
-        OfferWall5Client::shared().showOffers(weakSelf());
+        OfferWall5Client::shared().showOffers(weakThis<QuickMoneyController>());
         break;
     case 7:
         m_wall7Client->showWall(false, false);

@@ -46,7 +46,6 @@ public:
     const std::unique_ptr<platform::OfferWall7Client>& wall7Client() const { return m_wall7Client; }
 
 private:
-    std::weak_ptr<QuickMoneyController> weakSelf();
     const MakeMoneyMainModel* tileAt(const platform::IndexPath&) const;
 
     std::unique_ptr<platform::OfferWall2Client> m_wall2Client;

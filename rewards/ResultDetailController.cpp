@@ -35,11 +35,6 @@ void payoutShareEnded(const ShareResult& result)
 
 }
 
-std::weak_ptr<ResultDetailController> ResultDetailController::weakSelf()
-{
-    return std::static_pointer_cast<ResultDetailController>(sharedController());
-}
-
 int ResultDetailController::state() const { return m_model ? m_model->state() : 0; }
 
 void ResultDetailController::viewDidLoad()
@@ -80,7 +75,7 @@ void ResultDetailController::viewDidLoad()
     }
 
     if (WithdrawalState::shareCardType(state())) {
-        dispatchAfter(popupDelay, [weak = weakSelf()] {
+        dispatchAfter(popupDelay, [weak = weakThis<ResultDetailController>()] {
             auto self = weak.lock();
             // A page that was left before its time has no use for the card.
             if (self && self->isVisible())
@@ -113,7 +108,7 @@ void ResultDetailController::show()
     if (*type == WithdrawalState::paid)
         frame = H < 500 ? Rect { 30, 90, W - 60, 350 } : Rect { 20, 90, W - 40, 390 };
     m_sView = std::make_shared<ShareView>(frame, *type);
-    m_sView->setClickedBtn([weak = weakSelf()](int tag) {
+    m_sView->setClickedBtn([weak = weakThis<ResultDetailController>()](int tag) {
         auto self = weak.lock();
         if (!self)
             return;

@@ -36,7 +36,6 @@ public:
     static std::string shareLink(float itemPrice, const std::string& inviteCode);
 
 private:
-    std::weak_ptr<ResultDetailController> weakSelf();
     int state() const;
 
     std::shared_ptr<ExchangeResultModel> m_model;

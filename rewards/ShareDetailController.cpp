@@ -73,7 +73,7 @@ const std::shared_ptr<WebView>& ShareDetailController::webView()
         double H = Screen::mainBounds().height();
         m_webView = std::make_shared<WebView>(Rect { 0, 99, W, H - 64 - 35 });
         m_webView->setScalesPageToFit(true);
-        m_webView->setDelegate(std::static_pointer_cast<ShareDetailController>(sharedController()));
+        m_webView->setDelegate(sharedThis<ShareDetailController>());
         m_webView->setDataDetectorTypes(DataDetectorTypes::All);
     }
     return m_webView;

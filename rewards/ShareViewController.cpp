@@ -15,11 +15,6 @@
 
 using namespace platform;
 
-std::weak_ptr<ShareViewController> ShareViewController::weakSelf()
-{
-    return std::static_pointer_cast<ShareViewController>(sharedController());
-}
-
 void ShareViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -36,9 +31,9 @@ void ShareViewController::viewDidLoad()
     view()->addSubview(caption);
 
     m_tableView = std::make_shared<TableView>(Rect { 0, caption->frame().maxY(), W, H - 64 - 35 - 49 }, TableViewStyle::Plain);
-    auto self = weakSelf().lock();
-    m_tableView->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
-    m_tableView->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
+    auto self = sharedThis<ShareViewController>();
+    m_tableView->setDelegate(self);
+    m_tableView->setDataSource(self);
     m_tableView->setTableFooterView(std::make_shared<View>());
     m_tableView->setSeparatorInset({ 0, 0, 0, 0 });
     m_tableView->setShowsVerticalScrollIndicator(false);
@@ -49,11 +44,11 @@ void ShareViewController::viewDidLoad()
 
 void ShareViewController::startToRefresh()
 {
-    RefreshHeader::attach(*m_tableView, [weak = weakSelf()] {
+    RefreshHeader::attach(*m_tableView, [weak = weakThis<ShareViewController>()] {
         if (auto self = weak.lock())
             self->headerRereshing();
     });
-    RefreshFooter::attach(*m_tableView, [weak = weakSelf()] {
+    RefreshFooter::attach(*m_tableView, [weak = weakThis<ShareViewController>()] {
         if (auto self = weak.lock())
             self->footerRereshing();
     });
@@ -64,7 +59,7 @@ void ShareViewController::headerRereshing()
 {
     Flashpane::show("加载中");
     auto request = m_paging.startFirstPage();
-    FirstHttpRequest::getWeiXinShareListWithIndex(request.index, [weak = weakSelf(), request](FirstHttpRequest::List<WXinShareListAds> page) {
+    FirstHttpRequest::getWeiXinShareListWithIndex(request.index, [weak = weakThis<ShareViewController>(), request](FirstHttpRequest::List<WXinShareListAds> page) {
         auto self = weak.lock();
         if (!self) {
             // The spinner was this screen's; nothing else will take it away. A failed
@@ -104,7 +99,7 @@ void ShareViewController::footerRereshing()
         m_tableView->refreshFooter()->endRefreshing();
         return;
     }
-    FirstHttpRequest::getWeiXinShareListWithIndex(request->index, [weak = weakSelf(), request = *request](FirstHttpRequest::List<WXinShareListAds> page) {
+    FirstHttpRequest::getWeiXinShareListWithIndex(request->index, [weak = weakThis<ShareViewController>(), request = *request](FirstHttpRequest::List<WXinShareListAds> page) {
         if (auto self = weak.lock())
             self->didReceiveNextPage(request, page);
     });

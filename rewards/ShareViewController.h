@@ -44,7 +44,6 @@ private:
     using Page = std::optional<Tasks>;
     void didReceiveFirstPage(const PagedListState::Ticket& request, const Page& page);
     void didReceiveNextPage(const PagedListState::Ticket& request, const Page& page);
-    std::weak_ptr<ShareViewController> weakSelf();
 
     std::shared_ptr<platform::TableView> m_tableView;
     Tasks m_dataArray;

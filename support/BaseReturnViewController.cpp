@@ -23,9 +23,8 @@ void BaseReturnViewController::viewDidLoad()
     backButton->setImage(Image::named("Back"));
     backButton->setImageEdgeInsets({ 0, -10, 0, 10 });
     // The bar item may outlive the screen on its way off the stack.
-    std::weak_ptr<ViewController> weakSelf = sharedController();
-    backButton->addTarget([weakSelf](Control&) {
-        if (auto self = std::dynamic_pointer_cast<BaseReturnViewController>(weakSelf.lock()))
+    backButton->addTarget([weak = weakThis<BaseReturnViewController>()](Control&) {
+        if (auto self = weak.lock())
             self->back();
     },
         ControlEvent::TouchUpInside);
@@ -41,9 +40,9 @@ void BaseReturnViewController::back()
 void BaseReturnViewController::popToRootAfter(double seconds)
 {
     auto* navigation = navigationController();
-    std::weak_ptr<ViewController> weakNavigation = navigation ? navigation->sharedController() : nullptr;
+    std::weak_ptr<NavigationController> weakNavigation = navigation ? navigation->weakThis<NavigationController>() : std::weak_ptr<NavigationController>();
     dispatchAfter(seconds, [weakNavigation] {
-        if (auto stack = std::dynamic_pointer_cast<NavigationController>(weakNavigation.lock()))
+        if (auto stack = weakNavigation.lock())
             stack->popToRootViewControllerAnimated(true);
     });
 }

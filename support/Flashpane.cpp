@@ -137,11 +137,6 @@ std::shared_ptr<Window> Flashpane::targetWindow()
     return window;
 }
 
-std::weak_ptr<Flashpane> Flashpane::weakSelf()
-{
-    return std::static_pointer_cast<Flashpane>(shared_from_this());
-}
-
 void Flashpane::hudMake(const std::optional<std::string>& text, bool spin, bool hide)
 {
     if (m_hiding) {
@@ -211,8 +206,8 @@ void Flashpane::hudCreate()
 void Flashpane::registerNotifications()
 {
     auto& center = NotificationCenter::defaultCenter();
-    std::weak_ptr<void> owner = weakSelf();
-    auto self = weakSelf();
+    auto self = weakThis<Flashpane>();
+    std::weak_ptr<void> owner = self;
     center.addObserver(owner, Application::didChangeStatusBarOrientationNotification, nullptr, [self](const Notification&) {
         if (auto pane = self.lock())
             pane->hudOrient();
@@ -368,7 +363,7 @@ void Flashpane::hudHide()
             hud->setTransform(hud->transform().scaled(fadeScale, fadeScale));
             hud->setAlpha(0);
         },
-        [weak = weakSelf(), generation](bool) {
+        [weak = weakThis<Flashpane>(), generation](bool) {
             auto self = weak.lock();
             if (!self || !self->m_hiding || self->m_hideGeneration != generation)
                 return; // A new show took the box over during the fade.
@@ -398,7 +393,7 @@ void Flashpane::timedHide()
     // whatever the overlay shows when it falls due.
     std::size_t length = m_label ? platform::Text::length(m_label->text()) : 0;
     double delay = 0.05 * static_cast<double>(length) + 0.7;
-    RunLoop::main().postDelayed(seconds(delay), [weak = weakSelf()] {
+    RunLoop::main().postDelayed(seconds(delay), [weak = weakThis<Flashpane>()] {
         if (auto self = weak.lock())
             self->hudHide();
     });

@@ -70,7 +70,6 @@ public:
 private:
     static std::shared_ptr<platform::Window> chooseWindow();
     std::shared_ptr<platform::Window> targetWindow();
-    std::weak_ptr<Flashpane> weakSelf();
 
     bool m_interaction { true };
     std::weak_ptr<platform::Window> m_window;

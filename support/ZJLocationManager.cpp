@@ -103,9 +103,8 @@ void ZJLocationManager::locationManager(LocationManager&, const Location& newLoc
 
 void ZJLocationManager::getAddressWithLocation(const Location& location)
 {
-    std::weak_ptr<ZJLocationManager> weakSelf = weak_from_this();
-    geocoder()->reverseGeocodeLocation(location, [weakSelf](const std::vector<Placemark>& places, const std::optional<ServiceError>& error) {
-        if (auto self = weakSelf.lock())
+    geocoder()->reverseGeocodeLocation(location, [weak = weak_from_this()](const std::vector<Placemark>& places, const std::optional<ServiceError>& error) {
+        if (auto self = weak.lock())
             self->answerAddress(places, error);
     });
 }

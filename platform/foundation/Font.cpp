@@ -19,6 +19,16 @@ std::string Font::pangoDescription() const
     return family + (isBold ? " Bold " : " ") + size;
 }
 
+void TextMeasurer::applyFontOptions(PangoContext* context)
+{
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+}
+
 Size TextMeasurer::boundingSize(const std::string& text, const Font& font, double maxWidth, double maxHeight)
 {
     static std::mutex mutex;
@@ -27,12 +37,7 @@ Size TextMeasurer::boundingSize(const std::string& text, const Font& font, doubl
     static cairo_t* cr = cairo_create(surface);
     static PangoLayout* layout = [] {
         PangoLayout* l = pango_cairo_create_layout(cr);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(pango_layout_get_context(l), options);
-        cairo_font_options_destroy(options);
+        applyFontOptions(pango_layout_get_context(l));
         return l;
     }();
     PangoFontDescription* description = pango_font_description_from_string(font.pangoDescription().c_str());

@@ -2,6 +2,8 @@
 
 #include <string>
 
+typedef struct _PangoContext PangoContext;
+
 namespace platform {
 
 // A font by name and size. The system font is the CJK sans face installed with the
@@ -32,6 +34,10 @@ public:
     // Bounding size of the text laid out as lines from their line-fragment origin,
     // wrapping at maxWidth (<= 0: no wrapping), cut to maxHeight (<= 0: unlimited).
     static Size boundingSize(const std::string& text, const Font&, double maxWidth, double maxHeight = 0);
+    // Gives a Pango context the fixed font options text is measured with, so whatever
+    // draws text with it (the renderer, the picture drawings) sets it the same way:
+    // unhinted metrics make the layout independent of the scale it is drawn at.
+    static void applyFontOptions(PangoContext*);
 };
 
 }

@@ -64,14 +64,8 @@ CairoPainter::CairoPainter(cairo_t* cr)
     : m_cr(cr)
 {
     m_context = pango_cairo_create_context(cr);
-    // The same options as TextMeasurer: unhinted metrics make the layout independent of
-    // the scale the screen is drawn at.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(m_context, options);
-    cairo_font_options_destroy(options);
+    // The same options as TextMeasurer, so a label sized to its text shows all of it.
+    TextMeasurer::applyFontOptions(m_context);
     m_layout = pango_layout_new(m_context);
 }
 

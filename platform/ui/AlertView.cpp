@@ -75,7 +75,7 @@ std::string AlertView::buttonTitleAtIndex(int index) const
 
 void AlertView::show()
 {
-    auto self = std::static_pointer_cast<AlertView>(sharedView());
+    auto self = sharedThis<AlertView>();
     if (!self || m_visible)
         return;
     m_visible = true;

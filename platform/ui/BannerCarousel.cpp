@@ -207,9 +207,9 @@ void BannerCarousel::restartTimer()
     stopTimer();
     if (!m_autoScroll || numberOfPages() < 2 || !window() || m_interval <= 0)
         return;
-    std::weak_ptr<View> weak = sharedView();
+    auto weak = weakThis<BannerCarousel>();
     m_timer = RunLoop::main().scheduleRepeating(seconds(m_interval), [weak] {
-        if (auto self = std::static_pointer_cast<BannerCarousel>(weak.lock()))
+        if (auto self = weak.lock())
             self->autoScrollTick();
     });
 }

@@ -69,7 +69,7 @@ private:
                 auto* cell = dynamic_cast<Cell*>(view);
                 if (!cell || !cells.indexPathOf(cell))
                     return nullptr;
-                return std::static_pointer_cast<Cell>(cell->sharedView());
+                return cell->template sharedThis<Cell>();
             }
         }
         return nullptr;

@@ -37,11 +37,11 @@ void ImageView::setImageWithURL(const std::string& url, ImagePtr placeholder, bo
     setImage(std::move(placeholder));
     m_imageURL = url;
     unsigned generation = m_loadGeneration;
-    std::weak_ptr<View> weak = sharedView();
+    auto weak = weakThis<ImageView>();
     if (weak.expired())
         return; // still being constructed: nothing could receive the picture safely
     ImageLoader::shared().loadImage(url, [weak, generation](ImagePtr image) {
-        auto view = std::static_pointer_cast<ImageView>(weak.lock());
+        auto view = weak.lock();
         if (!view || view->m_loadGeneration != generation || !image)
             return;
         view->m_image = image;

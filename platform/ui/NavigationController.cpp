@@ -97,9 +97,8 @@ void NavigationController::updateBar()
         m_shownItem->setChangeHandler(nullptr);
     m_shownItem = item;
     if (item) {
-        std::weak_ptr<View> weakBar = m_bar;
-        item->setChangeHandler([weakBar] {
-            if (auto bar = std::static_pointer_cast<NavigationBar>(weakBar.lock()))
+        item->setChangeHandler([weakBar = std::weak_ptr<NavigationBar>(m_bar)] {
+            if (auto bar = weakBar.lock())
                 bar->refresh();
         });
     }

@@ -2,8 +2,10 @@
 
 #include "platform/ui/Geometry.h"
 
+#include <cassert>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -42,6 +44,21 @@ struct Event {
 class Responder : public std::enable_shared_from_this<Responder> {
 public:
     virtual ~Responder() = default;
+
+    // This object as one of its own classes, for a call that runs later: a weak one where
+    // the call holds its owner weakly and checks it, a shared one where the call must keep
+    // its object alive until it has run (a protector). Both are empty while the object is
+    // still being constructed or once no shared pointer owns it. T must be the object's
+    // class or one of its bases.
+    template<typename T>
+    std::shared_ptr<T> sharedThis()
+    {
+        static_assert(std::is_base_of_v<Responder, T>, "sharedThis<T>: T is a responder class");
+        assert(dynamic_cast<T*>(this) && "sharedThis<T>: this object is no T");
+        return std::static_pointer_cast<T>(weak_from_this().lock());
+    }
+    template<typename T>
+    std::weak_ptr<T> weakThis() { return sharedThis<T>(); }
 
     virtual Responder* nextResponder() const { return nullptr; }
 

@@ -281,13 +281,13 @@ void ScrollView::startAnimation(Point to, double duration, const TimingFunction&
     animation.duration = duration;
     animation.timing = timing;
     animation.decelerating = decelerating;
-    std::weak_ptr<View> weak = sharedView();
+    auto weak = weakThis<ScrollView>();
     animation.frameTimer = RunLoop::main().scheduleRepeating(Animator::frameInterval, [weak] {
-        if (auto self = std::static_pointer_cast<ScrollView>(weak.lock()))
+        if (auto self = weak.lock())
             self->stepAnimation();
     });
     animation.endTimer = RunLoop::main().postDelayed(seconds(duration), [weak] {
-        if (auto self = std::static_pointer_cast<ScrollView>(weak.lock()))
+        if (auto self = weak.lock())
             self->finishAnimation();
     });
     m_animation = animation;

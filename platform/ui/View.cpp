@@ -188,7 +188,7 @@ std::shared_ptr<View> View::viewWithTag(int tag)
 
 std::shared_ptr<View> View::sharedView()
 {
-    return std::static_pointer_cast<View>(weak_from_this().lock());
+    return sharedThis<View>();
 }
 
 Window* View::window() const

@@ -90,7 +90,7 @@ TabBarController* ViewController::tabBarController() const
 
 std::shared_ptr<ViewController> ViewController::sharedController()
 {
-    return std::static_pointer_cast<ViewController>(weak_from_this().lock());
+    return sharedThis<ViewController>();
 }
 
 Responder* ViewController::nextResponder() const
@@ -203,9 +203,9 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
         presenter->beginAppearanceTransition(false, animated);
         controller->beginAppearanceTransition(true, animated);
     }
-    std::weak_ptr<View> weakWindow = window->sharedView();
+    auto weakWindow = window->weakThis<Window>();
     auto finish = [keepPresenter, controller, visible, weakWindow, completion = std::move(completion)](bool) {
-        if (auto window = std::static_pointer_cast<Window>(weakWindow.lock()))
+        if (auto window = weakWindow.lock())
             --window->m_slidingScreens;
         if (keepPresenter->m_presented != controller || keepPresenter->m_dismissing)
             return; // taken away while it came
@@ -270,9 +270,9 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     }
     auto view = presented->view();
     Window* window = view->window();
-    std::weak_ptr<View> weakWindow = window ? window->sharedView() : nullptr;
+    auto weakWindow = window ? window->weakThis<Window>() : std::weak_ptr<Window>();
     auto finish = [keepPresenter, presented, view, visible, weakWindow, completion = std::move(completion)](bool) mutable {
-        if (auto window = std::static_pointer_cast<Window>(weakWindow.lock()))
+        if (auto window = weakWindow.lock())
             --window->m_slidingScreens;
         view->removeFromSuperview();
         keepPresenter->m_dismissing = false;

@@ -129,11 +129,11 @@ void WebView::startNavigation(HistoryEntry entry, WebViewNavigationType type)
     auto navigation = std::make_shared<Navigation>();
     navigation->entry = std::move(entry);
     navigation->type = type;
-    std::weak_ptr<View> weak = sharedView();
+    auto weak = weakThis<WebView>();
     // The caller sets up its delegate after asking for the load; the decision waits
     // for the run loop.
     RunLoop::main().post([weak, navigation] {
-        if (auto self = std::static_pointer_cast<WebView>(weak.lock()))
+        if (auto self = weak.lock())
             self->decide(navigation);
     });
 }
@@ -171,9 +171,9 @@ void WebView::decide(const std::shared_ptr<Navigation>& navigation)
             return; // the delegate started another load or stopped this one
     }
     if (navigation->entry.html) {
-        std::weak_ptr<View> weak = sharedView();
+        auto weak = weakThis<WebView>();
         RunLoop::main().post([weak, navigation] {
-            auto self = std::static_pointer_cast<WebView>(weak.lock());
+            auto self = weak.lock();
             if (self && self->isCurrent(*navigation))
                 self->commit(*navigation, HtmlDocument::parse(*navigation->entry.html));
         });
@@ -195,12 +195,12 @@ void WebView::fetch(const std::shared_ptr<Navigation>& navigation)
         "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
         "Accept-Language: " + HttpClient::acceptLanguageHeader(),
     };
-    std::weak_ptr<View> weak = sharedView();
+    auto weak = weakThis<WebView>();
     RunLoop::main().beginExternalWork();
     HttpTransport::shared().start(std::move(transfer), [weak, navigation](std::unique_ptr<HttpTransfer> done) {
         std::shared_ptr<const HttpTransfer> result(std::move(done));
         RunLoop::main().post([weak, navigation, result] {
-            if (auto self = std::static_pointer_cast<WebView>(weak.lock()))
+            if (auto self = weak.lock())
                 self->arrived(navigation, *result);
         });
         RunLoop::main().endExternalWork();

@@ -61,7 +61,7 @@ void Window::makeKeyAndVisible()
 {
     m_visible = true;
     setHidden(false);
-    if (auto self = std::static_pointer_cast<Window>(sharedView()))
+    if (auto self = sharedThis<Window>())
         Application::shared().windowBecameKey(self);
     if (m_rootViewController && !m_rootAppeared) {
         m_rootAppeared = true;
@@ -90,13 +90,13 @@ void Window::scheduleLayoutPass()
     if (m_layoutScheduled)
         return;
     m_layoutScheduled = true;
-    std::weak_ptr<View> weak = sharedView();
+    auto weak = weakThis<Window>();
     if (weak.expired()) {
         m_layoutScheduled = false;
         return;
     }
     RunLoop::main().post([weak] {
-        auto window = std::static_pointer_cast<Window>(weak.lock());
+        auto window = weak.lock();
         if (!window)
             return;
         window->m_layoutScheduled = false;

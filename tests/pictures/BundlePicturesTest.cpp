@@ -2,6 +2,8 @@
 #include "tools/make-images/pictures/PictureWriter.h"
 #include "tools/make-images/pictures/StandinPictures.h"
 
+#include "platform/ui/Image.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -195,16 +197,13 @@ std::set<std::string> namesInCode()
     return stems;
 }
 
-// Pixel width and height from a PNG file's header; {0, 0} when it is none.
+// Pixel width and height from a picture file's header; {0, 0} when it is none.
 std::pair<int, int> pngSize(const fs::path& file)
 {
-    std::string bytes = readText(file).substr(0, 24);
-    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
-        return { 0, 0 };
-    auto be32 = [&](std::size_t at) {
-        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) | (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
-    };
-    return { be32(16), be32(20) };
+    std::string text = readText(file);
+    int width = 0, height = 0;
+    platform::Image::readPixelSize(std::vector<unsigned char>(text.begin(), text.end()), width, height);
+    return { width, height };
 }
 
 // How far two pictures of the same size are apart: the share of pixels whose channels

@@ -14,10 +14,11 @@ const Ink failed = Ink::rgb(222, 52, 40);
 const Ink passed = Ink::rgb(23, 160, 110);
 const Ink waiting = Ink::rgb(240, 140, 20);
 
-// How far a payout got: 申请, 审核, 打款, and whether the last step reached failed.
+// How far a payout got: 申请, 审核, 打款, and how the last step reached stands.
+enum class Step { Done, Failed, Waiting };
 struct Progress {
-    int reached;   // 1 to 3
-    bool failedAt; // the reached step failed
+    int reached; // 1 to 3
+    Step last;
 };
 
 void progressSteps(PictureCanvas& c, double y, const Progress& progress, const Ink& colour)
@@ -29,8 +30,11 @@ void progressSteps(PictureCanvas& c, double y, const Progress& progress, const I
     for (int i = 0; i < 3; ++i) {
         bool done = i < progress.reached;
         c.disc({ xs[i], y }, 9, done ? colour : Ink::grey(220));
-        if (done && i == progress.reached - 1 && progress.failedAt)
+        bool last = i == progress.reached - 1;
+        if (last && progress.last == Step::Failed)
             Pictograms::cross(c, Box::around({ xs[i], y }, 16, 16), Palette::paper, 2);
+        else if (last && progress.last == Step::Waiting)
+            c.disc({ xs[i], y }, 3.5, Palette::paper);
         else if (done)
             Pictograms::tick(c, Box::around({ xs[i], y }, 16, 16), Palette::paper, 2);
         c.text(steps[i], Box::around({ xs[i], y + 20 }, 80, 16), 12, done ? colour : Palette::faintInk);
@@ -60,11 +64,11 @@ std::vector<BundlePicture> PayoutPictures::pictures()
         Pictograms::coin(c, c.bounds().inset(8, 8), Palette::paper);
     } });
 
-    list.push_back(statePicture("dakuanshibai", "打款失败", "请核对支付宝姓名和账号后重新申请", failed, { 3, true }));
-    list.push_back(statePicture("yidakuan", "已打款", "礼金已转入你的支付宝账户", passed, { 3, false }));
-    list.push_back(statePicture("shenheshibai", "审核失败", "提现申请没有通过审核", failed, { 2, true }));
-    list.push_back(statePicture("shenhechengong", "审核成功", "审核已通过，即将为你打款", passed, { 2, false }));
-    list.push_back(statePicture("shenghezhong", "审核中", "预计1个工作日内完成审核", waiting, { 2, false }));
+    list.push_back(statePicture("dakuanshibai", "打款失败", "请核对支付宝姓名和账号后重新申请", failed, { 3, Step::Failed }));
+    list.push_back(statePicture("yidakuan", "已打款", "礼金已转入你的支付宝账户", passed, { 3, Step::Done }));
+    list.push_back(statePicture("shenheshibai", "审核失败", "提现申请没有通过审核", failed, { 2, Step::Failed }));
+    list.push_back(statePicture("shenhechengong", "审核成功", "审核已通过，即将为你打款", passed, { 2, Step::Done }));
+    list.push_back(statePicture("shenghezhong", "审核中", "预计1个工作日内完成审核", waiting, { 2, Step::Waiting }));
 
     // The share card of an approved payout (its words are in the picture; the share
     // button below it is "sharePriseBtn2").

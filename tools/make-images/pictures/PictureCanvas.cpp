@@ -16,12 +16,7 @@ PangoLayout* layoutFor(cairo_t* cr, const std::string& text, double size, Weight
 {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     // The renderer's options: no hinting, so a picture looks the same at every scale.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
-    cairo_font_options_destroy(options);
+    platform::TextMeasurer::applyFontOptions(pango_layout_get_context(layout));
     pango_layout_context_changed(layout);
     platform::Font font = weight == Weight::Bold ? platform::Font::boldSystemFont(size) : platform::Font::systemFont(size);
     PangoFontDescription* description = pango_font_description_from_string(font.pangoDescription().c_str());
@@ -197,14 +192,14 @@ void PictureCanvas::text(const std::string& text, const Box& box, double size, c
     if (width > box.width && width > 0)
         size *= box.width / width;
     PangoLayout* layout = layoutFor(m_cr, text, size, weight);
-    PangoRectangle ink_, logical;
-    pango_layout_get_extents(layout, &ink_, &logical);
+    PangoRectangle inkBox, logical;
+    pango_layout_get_extents(layout, &inkBox, &logical);
     double w = static_cast<double>(logical.width) / PANGO_SCALE;
     double h = static_cast<double>(logical.height) / PANGO_SCALE;
     double x = align == Align::Left ? box.x : align == Align::Right ? box.maxX() - w : box.x + (box.width - w) / 2;
     // Centred on the glyphs' ink, not the line box: the face's line box is tall below.
-    double inkTop = static_cast<double>(ink_.y) / PANGO_SCALE;
-    double inkHeight = static_cast<double>(ink_.height) / PANGO_SCALE;
+    double inkTop = static_cast<double>(inkBox.y) / PANGO_SCALE;
+    double inkHeight = static_cast<double>(inkBox.height) / PANGO_SCALE;
     double y = inkHeight > 0 ? box.y + box.height / 2 - (inkTop + inkHeight / 2) : box.y + (box.height - h) / 2;
     cairo_move_to(m_cr, x, y);
     setInk(ink);
