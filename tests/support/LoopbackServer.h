@@ -61,7 +61,9 @@ struct ScriptedReply {
     // the main loop: runUntilIdle returns once it has reached the gate and everything
     // else is done, so the test acts knowing the answer has not come; after release,
     // runUntilIdle waits for the answer again. Scripting a held reply (reply() or
-    // setDefaultReply()) closes its gate again.
+    // setDefaultReply()) closes its gate again. The gate counts against this process's
+    // main loop, so it is for requests of the app under test in this process; a reply
+    // that another process waits for, or that should simply never come, is unanswered().
     ScriptedReply heldUntilReleased(std::string gate = {}) const
     {
         auto copy = *this;
