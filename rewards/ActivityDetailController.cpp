@@ -9,22 +9,6 @@
 
 using namespace platform;
 
-namespace {
-
-// The profit tab's screen, which runs the share and the mall for every tab: the root
-// of the first tab's navigation stack.
-std::shared_ptr<ProfitViewController> profitRoot(TabBarController* tabs)
-{
-    if (!tabs || tabs->viewControllers().empty())
-        return nullptr;
-    auto stack = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers().front());
-    if (!stack || stack->viewControllers().empty())
-        return nullptr;
-    return std::dynamic_pointer_cast<ProfitViewController>(stack->viewControllers().front());
-}
-
-}
-
 void ActivityDetailController::viewDidLoad()
 {
     BaseReturnViewController::viewDidLoad();
@@ -65,7 +49,7 @@ void ActivityDetailController::btnClick(Button& sender)
     auto protector = sharedController();
     switch (sender.tag()) {
     case inviteType:
-        if (auto profit = profitRoot(tabBarController()))
+        if (auto profit = ProfitViewController::inTabBar(tabBarController()))
             profit->share();
         break;
     case offerWallType:
@@ -78,7 +62,7 @@ void ActivityDetailController::btnClick(Button& sender)
         break;
     }
     case mallType:
-        if (auto profit = profitRoot(tabBarController()))
+        if (auto profit = ProfitViewController::inTabBar(tabBarController()))
             profit->exchange();
         break;
     default:

@@ -18,15 +18,6 @@ namespace {
 
 const char* const commodityDesDatePattern = "yyyy-MM-dd HH:mm";
 
-std::shared_ptr<Label> commodityDesLabel(const Rect& frame, double fontSize, const Color& color, const std::string& text)
-{
-    auto label = std::make_shared<Label>(frame);
-    label->setFont(Font::systemFont(fontSize));
-    label->setTextColor(color);
-    label->setText(text);
-    return label;
-}
-
 std::shared_ptr<View> commodityDesBand(double y, double width)
 {
     auto band = std::make_shared<View>(Rect { 0, y, width, 5 });
@@ -55,18 +46,18 @@ CommodityDesView::CommodityDesView(const Rect& frame, const CommodityDetailItem&
     const Color grey = Color::rgb(90, 90, 90);
     const Color orange = Color::rgb(250, 100, 25);
 
-    auto title = commodityDesLabel({ 15, 10, 150, 25 }, 14, Color::rgb(80, 80, 80), Values::shownText(model.title()));
+    auto title = Label::labelWithFrame({ 15, 10, 150, 25 }, 14, Color::rgb(80, 80, 80), Values::shownText(model.title()));
     addSubview(title);
 
-    auto price = commodityDesLabel({ 15, title->frame().maxY() - 7, 80, 35 }, 16, orange, Values::format("￥%.2f", model.price()));
+    auto price = Label::labelWithFrame({ 15, title->frame().maxY() - 7, 80, 35 }, 16, orange, Values::format("￥%.2f", model.price()));
     addSubview(price);
 
     double noteTop = price->frame().y() + 5;
-    auto note = commodityDesLabel({ W - 110, noteTop, 110, 25 }, 11, grey, minTimeintervalWithString(model.refreshTime()));
+    auto note = Label::labelWithFrame({ W - 110, noteTop, 110, 25 }, 11, grey, minTimeintervalWithString(model.refreshTime()));
     note->setTextAlignment(TextAlignment::Center);
     addSubview(note);
 
-    auto stock = commodityDesLabel({ W - 110 - 100, noteTop, 100, 25 }, 11, grey, std::string());
+    auto stock = Label::labelWithFrame({ W - 110 - 100, noteTop, 100, 25 }, 11, grey);
     stock->setTextAlignment(TextAlignment::Right);
     // The number stands out between "当前剩余" and "个".
     AttributedString stockRuns(stockText(model.countRemain()));
@@ -80,13 +71,13 @@ CommodityDesView::CommodityDesView(const Rect& frame, const CommodityDetailItem&
     auto band = commodityDesBand(price->frame().maxY() + 3, W);
     addSubview(band);
 
-    auto description = commodityDesLabel({ 15, band->frame().maxY() + 10, W - 30, 30 }, 12, orange, Values::shownText(model.itemDescription()));
+    auto description = Label::labelWithFrame({ 15, band->frame().maxY() + 10, W - 30, 30 }, 12, orange, Values::shownText(model.itemDescription()));
     description->setNumberOfLines(0);
     addSubview(description);
 
     std::string remarksText = Values::shownText(model.remarks());
     double remarksHeight = MyTool::stringHeightWithString(remarksText, 12, W - 30);
-    auto remarks = commodityDesLabel({ 15, description->frame().maxY(), W - 30, remarksHeight }, 12, grey, remarksText);
+    auto remarks = Label::labelWithFrame({ 15, description->frame().maxY(), W - 30, remarksHeight }, 12, grey, remarksText);
     remarks->setNumberOfLines(0);
     addSubview(remarks);
 

@@ -2,34 +2,14 @@
 
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Text.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <vector>
 
 using namespace platform;
 
 namespace {
-
-std::string creditWebLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::vector<std::string> creditWebSplit(const std::string& text, const std::string& separator)
-{
-    std::vector<std::string> pieces;
-    std::string::size_type start = 0;
-    for (;;) {
-        auto end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return pieces;
-        start = end + separator.size();
-    }
-}
 
 // Longer words first where one holds another: "dbbackrootrefresh" before "dbbackroot"
 // before "dbback".
@@ -74,12 +54,12 @@ bool CreditWebView::webViewShouldStartLoadWithRequestNavigationType(WebView&, co
     const std::string& address = request.absoluteString();
     auto& center = NotificationCenter::defaultCenter();
 
-    if (creditWebLower(address).find("autologin/autologin") != std::string::npos)
+    if (Text::lowercase(address).find("autologin/autologin") != std::string::npos)
         center.post("duiba-autologin-visit", nullptr, Value { { "webView", handle(this) } });
 
-    auto pieces = creditWebSplit(address, "://");
+    auto pieces = Text::componentsSeparatedByString(address, "://");
     if (pieces.size() > 1 && pieces[0] == appCallScheme() && pieces[1].starts_with("duiba/")) {
-        auto path = creditWebSplit(pieces[1], "/");
+        auto path = Text::componentsSeparatedByString(pieces[1], "/");
         if (path.size() == 2 && path[1] == "login") {
             center.post("duiba-login-click", this, Value { { "currentUrl", this->request().absoluteString() }, { "webView", handle(this) } });
             return false;

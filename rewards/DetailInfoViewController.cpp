@@ -16,11 +16,6 @@ using namespace platform;
 
 namespace {
 
-bool detailInfoSmallScreen()
-{
-    return Screen::mainBounds().height() < 500;
-}
-
 // A double that a float cannot hold becomes the float's infinity of its sign instead of
 // an undefined conversion.
 float detailInfoToFloat(double value)
@@ -83,7 +78,7 @@ void DetailInfoViewController::viewDidLoad()
     m_scrollView = std::make_shared<ScrollView>(Rect { 0, 64, W, H - 64 });
     m_scrollView->setShowsVerticalScrollIndicator(false);
     m_scrollView->setBackgroundColor(Color::rgb(250, 250, 250));
-    m_scrollView->setContentSize({ W, detailInfoSmallScreen() ? H : H - 63 });
+    m_scrollView->setContentSize({ W, Screen::isSmall() ? H : H - 63 });
     view()->addSubview(m_scrollView);
 
     Flashpane::show("加载中");
@@ -125,7 +120,7 @@ void DetailInfoViewController::showApp(const AppDetailAppad& appad)
     double W = Screen::mainBounds().width();
     double H = Screen::mainBounds().height();
 
-    m_pictureView = std::make_shared<ImageView>(Rect { 0, 0, W, detailInfoSmallScreen() ? 110.0 : 130.0 });
+    m_pictureView = std::make_shared<ImageView>(Rect { 0, 0, W, Screen::isSmall() ? 110.0 : 130.0 });
     std::string picture = Values::shownText(appad.picSmall());
     if (picture.empty())
         m_pictureView->setImage(Image::named("placeholder"));

@@ -6,7 +6,6 @@
 #include "support/MyTool.h"
 #include "support/PopInAnimation.h"
 
-#include <optional>
 #include <string>
 
 using namespace platform;
@@ -15,16 +14,6 @@ namespace {
 
 const Color detailMissionDark = Color::rgb(50, 50, 50);
 const Color detailMissionGrey = Color::rgb(90, 90, 90);
-
-std::shared_ptr<Label> detailMissionLabel(const Rect& frame, std::optional<double> fontSize, const Color& color, const std::string& text)
-{
-    auto label = std::make_shared<Label>(frame);
-    if (fontSize)
-        label->setFont(Font::systemFont(*fontSize));
-    label->setTextColor(color);
-    label->setText(text);
-    return label;
-}
 
 }
 
@@ -38,24 +27,25 @@ DetailMissionView::DetailMissionView(const Rect& frame, const std::shared_ptr<Mi
     setCornerRadius(5);
     setClipsToBounds(true);
 
-    auto caption = detailMissionLabel({ w / 2 - 40, 15, 80, 30 }, std::nullopt, detailMissionDark, "任务详情");
+    // The caption keeps a label's own 17-point font.
+    auto caption = Label::labelWithFrame({ w / 2 - 40, 15, 80, 30 }, 17, detailMissionDark, "任务详情");
     caption->setTextAlignment(TextAlignment::Center);
     addSubview(caption);
 
-    addSubview(detailMissionLabel({ 20, 50, 100, 25 }, 15, detailMissionDark, Values::shownText(mission->title())));
+    addSubview(Label::labelWithFrame({ 20, 50, 100, 25 }, 15, detailMissionDark, Values::shownText(mission->title())));
 
-    m_stateLabel = detailMissionLabel({ 20, 73, 80, 20 }, 13, detailMissionGrey, mission->complete() == 0 ? "未完成" : "已完成");
+    m_stateLabel = Label::labelWithFrame({ 20, 73, 80, 20 }, 13, detailMissionGrey, mission->complete() == 0 ? "未完成" : "已完成");
     addSubview(m_stateLabel);
 
     if (!MyTool::isEmpty(mission->timeEnd())) {
-        m_validityLabel = detailMissionLabel({ 20, 91, w - 40, 20 }, 13, detailMissionGrey, "有效期至:" + validityText(Values::shownText(mission->timeEnd())));
+        m_validityLabel = Label::labelWithFrame({ 20, 91, w - 40, 20 }, 13, detailMissionGrey, "有效期至:" + validityText(Values::shownText(mission->timeEnd())));
         addSubview(m_validityLabel);
     }
 
-    addSubview(detailMissionLabel({ 20, 123, 100, 25 }, 15, detailMissionDark, "任务说明:"));
+    addSubview(Label::labelWithFrame({ 20, 123, 100, 25 }, 15, detailMissionDark, "任务说明:"));
 
     std::string description = Values::shownText(mission->listDescription());
-    m_descriptionLabel = detailMissionLabel({ 20, 148, w - 40, MyTool::stringHeightWithString(description, 14, w - 40) }, 13, detailMissionGrey, description);
+    m_descriptionLabel = Label::labelWithFrame({ 20, 148, w - 40, MyTool::stringHeightWithString(description, 14, w - 40) }, 13, detailMissionGrey, description);
     m_descriptionLabel->setNumberOfLines(0);
     addSubview(m_descriptionLabel);
 

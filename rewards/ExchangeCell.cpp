@@ -4,18 +4,6 @@
 
 using namespace platform;
 
-namespace {
-
-std::shared_ptr<Label> exchangeCellLabel(const Rect& frame, double fontSize, const Color& color)
-{
-    auto label = std::make_shared<Label>(frame);
-    label->setFont(Font::systemFont(fontSize));
-    label->setTextColor(color);
-    return label;
-}
-
-}
-
 ExchangeCell::ExchangeCell(TableViewCellStyle style, std::string reuseIdentifier)
     : TableViewCell(style, std::move(reuseIdentifier))
 {
@@ -23,10 +11,10 @@ ExchangeCell::ExchangeCell(TableViewCellStyle style, std::string reuseIdentifier
     m_headImgView->setImage(Image::named("exhangeResult"));
     contentView()->addSubview(m_headImgView);
 
-    m_nameLabel = exchangeCellLabel({ 60, 8, 130, 25 }, 14, Color::rgb(54, 54, 54));
+    m_nameLabel = Label::labelWithFrame({ 60, 8, 130, 25 }, 14, Color::rgb(54, 54, 54));
     contentView()->addSubview(m_nameLabel);
-    m_resultLabel = exchangeCellLabel({ 60, 30, 150, 25 }, 12, Color::rgb(120, 120, 120));
+    m_resultLabel = Label::labelWithFrame({ 60, 30, 150, 25 }, 12, Color::rgb(120, 120, 120));
     contentView()->addSubview(m_resultLabel);
-    m_timeLabel = exchangeCellLabel({ 190, 10, 100, 25 }, 11, Color::rgb(120, 120, 120));
+    m_timeLabel = Label::labelWithFrame({ 190, 10, 100, 25 }, 11, Color::rgb(120, 120, 120));
     contentView()->addSubview(m_timeLabel);
 }

@@ -18,9 +18,9 @@ void ExchangeResultController::viewDidLoad()
     setTitle("提现结果");
     Rect screen = Screen::mainBounds();
     m_tableView = std::make_shared<TableView>(Rect { 0, 64, screen.width(), screen.height() - 64 }, TableViewStyle::Plain);
-    auto self = sharedThis<ExchangeResultController>();
-    m_tableView->setDelegate(self);
-    m_tableView->setDataSource(self);
+    auto controller = sharedThis<ExchangeResultController>();
+    m_tableView->setDelegate(controller);
+    m_tableView->setDataSource(controller);
     // No separator lines below the last record; the others run the full width.
     m_tableView->setTableFooterView(std::make_shared<View>());
     m_tableView->setRowHeight(ExchangeCell::rowHeight);

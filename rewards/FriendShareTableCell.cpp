@@ -4,8 +4,8 @@
 
 using namespace platform;
 
-FriendShareTableCell::FriendShareTableCell(TableViewCellStyle style, std::string reuseIdentifier)
-    : TableViewCell(style, std::move(reuseIdentifier))
+FriendShareTableCell::FriendShareTableCell(TableViewCellStyle style, std::string identifier)
+    : TableViewCell(style, std::move(identifier))
 {
     setSelectionStyle(TableViewCellSelectionStyle::None);
     m_iconView = std::make_shared<ImageView>();

@@ -12,7 +12,7 @@ class FriendShareTableCell : public platform::TableViewCell {
 public:
     static constexpr const char* reuseIdentifier = "shareCell";
 
-    FriendShareTableCell(platform::TableViewCellStyle style, std::string reuseIdentifier);
+    FriendShareTableCell(platform::TableViewCellStyle style, std::string identifier);
 
     void layoutSubviews() override;
 

@@ -3,7 +3,6 @@
 #include "platform/ui/LayoutView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBarController.h"
 #include "rewards/FriendMainView.h"
 #include "rewards/ProfitViewController.h"
 #include "server/FriendRequest.h"
@@ -68,12 +67,6 @@ void FriendsViewController::loadRequest()
 
 void FriendsViewController::loadShareView()
 {
-    auto* tabs = tabBarController();
-    if (!tabs || tabs->viewControllers().empty())
-        return;
-    auto profitStack = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers().front());
-    if (!profitStack || profitStack->viewControllers().empty())
-        return;
-    if (auto profit = std::dynamic_pointer_cast<ProfitViewController>(profitStack->viewControllers().front()))
+    if (auto profit = ProfitViewController::inTabBar(tabBarController()))
         profit->share();
 }

@@ -22,18 +22,6 @@ constexpr double missionRowHeight = 60;
 constexpr double missionRowPitch = 65;
 constexpr double missionHeaderHeight = 18;
 
-// The profit tab's screen, which runs the share and the mall for every tab: the root
-// of the first tab's navigation stack.
-std::shared_ptr<ProfitViewController> missionProfitRoot(TabBarController* tabs)
-{
-    if (!tabs || tabs->viewControllers().empty())
-        return nullptr;
-    auto stack = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers().front());
-    if (!stack || stack->viewControllers().empty())
-        return nullptr;
-    return std::dynamic_pointer_cast<ProfitViewController>(stack->viewControllers().front());
-}
-
 }
 
 MissionViewController::~MissionViewController()
@@ -152,7 +140,7 @@ void MissionViewController::didSelectStartBtn(const std::shared_ptr<MissionList>
         break;
     case inviteType:
     case inviteAgainType:
-        if (auto profit = missionProfitRoot(tabBarController()))
+        if (auto profit = ProfitViewController::inTabBar(tabBarController()))
             profit->share();
         break;
     case profitTabType:
@@ -160,7 +148,7 @@ void MissionViewController::didSelectStartBtn(const std::shared_ptr<MissionList>
             navigation->popToRootViewControllerAnimated(false);
         break;
     case mallType:
-        if (auto profit = missionProfitRoot(tabBarController()))
+        if (auto profit = ProfitViewController::inTabBar(tabBarController()))
             profit->exchange();
         break;
     case noActionType:

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
 #include "rewards/ActivityDetailController.h"
 #include "rewards/CreditWebViewController.h"
 #include "rewards/DetailInfoViewController.h"
@@ -37,6 +38,16 @@ std::string addressOf(const OptionalValue& value)
     return carries(value) ? Values::description(value) : std::string();
 }
 
+}
+
+std::shared_ptr<ProfitViewController> ProfitViewController::inTabBar(TabBarController* tabs)
+{
+    if (!tabs || tabs->viewControllers().empty())
+        return nullptr;
+    auto stack = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers().front());
+    if (!stack || stack->viewControllers().empty())
+        return nullptr;
+    return std::dynamic_pointer_cast<ProfitViewController>(stack->viewControllers().front());
 }
 
 bool ProfitViewController::isSmallScreen()

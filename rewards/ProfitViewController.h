@@ -27,6 +27,10 @@ class ProfitViewController : public BaseViewController, public platform::BannerC
 public:
     static constexpr int bannerPlaceholderTag = 1234;
 
+    // This screen as the shell holds it: the root of the navigation controller on the
+    // first tab of `tabs`. Null without tabs, or when that root is another screen.
+    static std::shared_ptr<ProfitViewController> inTabBar(platform::TabBarController* tabs);
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 

@@ -41,16 +41,16 @@ void ProfitViewController::showAdvertisementDetail()
             // A refused or failed click leaves the card open without a word.
             if (Values::integerValue(result) != 10000)
                 return;
-            auto self = weak.lock();
+            auto screen = weak.lock();
             auto card = weakCard.lock();
             // Closed meanwhile, or an earlier tap's click has already opened the page.
-            if (!self || !card || card != self->m_advermentView || !card->window())
+            if (!screen || !card || card != screen->m_advermentView || !card->window())
                 return;
             auto page = std::make_shared<AdvertmentController>();
             page->setUrlString(link);
-            if (auto* navigation = self->navigationController())
+            if (auto* navigation = screen->navigationController())
                 navigation->pushViewController(page, true);
-            self->cl();
+            screen->cl();
         });
     });
     window->addSubview(m_advermentView);

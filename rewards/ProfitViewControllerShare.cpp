@@ -116,14 +116,14 @@ void ProfitViewController::addCode()
         background->setBackgroundColor(Color::rgb(60, 60, 60));
         background->setAlpha(0.5);
     }, [weakBackground = std::weak_ptr<View>(background), weakWindow = std::weak_ptr<Window>(window), W, H](bool) {
-        auto background = weakBackground.lock();
-        auto window = weakWindow.lock();
+        auto shownBackground = weakBackground.lock();
+        auto shownWindow = weakWindow.lock();
         // Closed while it faded in: a card without its background could never be closed.
-        if (!background || !window || background->window() != window.get())
+        if (!shownBackground || !shownWindow || shownBackground->window() != shownWindow.get())
             return;
         auto card = std::make_shared<CodeView>(H < 500 ? Rect { 60, H / 3, W - 120, W - 120 } : Rect { 40, H / 4, W - 80, W - 80 });
         card->setTag(codeViewTag);
-        window->addSubview(card);
+        shownWindow->addSubview(card);
     });
 }
 

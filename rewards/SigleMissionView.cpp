@@ -7,19 +7,6 @@
 
 using namespace platform;
 
-namespace {
-
-std::shared_ptr<Label> sigleMissionLabel(const Rect& frame, double fontSize, const Color& color, const std::string& text)
-{
-    auto label = std::make_shared<Label>(frame);
-    label->setFont(Font::systemFont(fontSize));
-    label->setTextColor(color);
-    label->setText(text);
-    return label;
-}
-
-}
-
 SigleMissionView::SigleMissionView(const Rect& frame, const std::shared_ptr<MissionList>& missionModel)
     : ImageView(frame)
 {
@@ -29,21 +16,21 @@ SigleMissionView::SigleMissionView(const Rect& frame, const std::shared_ptr<Miss
     auto mission = missionModel ? missionModel : std::make_shared<MissionList>();
 
     std::string title = Values::shownText(mission->title());
-    m_titleLabel = sigleMissionLabel({ 15, 10, MyTool::stringWidthWithString(title, 14), 25 }, 14, Color::rgb(54, 54, 54), title);
+    m_titleLabel = Label::labelWithFrame({ 15, 10, MyTool::stringWidthWithString(title, 14), 25 }, 14, Color::rgb(54, 54, 54), title);
     addSubview(m_titleLabel);
     const Rect titleFrame = m_titleLabel->frame();
 
     if (mission->stepCountTotal() != 0) {
         std::string progress = "(完成度" + std::to_string(Values::saturatingInt32(mission->stepCountDone())) + "/"
             + std::to_string(Values::saturatingInt32(mission->stepCountTotal())) + ")";
-        m_progressLabel = sigleMissionLabel({ titleFrame.maxX() + 5, titleFrame.y() + 3, 100, 20 }, 11, Color::rgb(252, 99, 37), progress);
+        m_progressLabel = Label::labelWithFrame({ titleFrame.maxX() + 5, titleFrame.y() + 3, 100, 20 }, 11, Color::rgb(252, 99, 37), progress);
         addSubview(m_progressLabel);
     }
 
-    m_descriptionLabel = sigleMissionLabel({ 15, titleFrame.maxY() - 7, w - 95, 25 }, 11, Color::rgb(90, 90, 90), Values::shownText(mission->listDescription()));
+    m_descriptionLabel = Label::labelWithFrame({ 15, titleFrame.maxY() - 7, w - 95, 25 }, 11, Color::rgb(90, 90, 90), Values::shownText(mission->listDescription()));
     addSubview(m_descriptionLabel);
 
-    m_rewardLabel = sigleMissionLabel({ w - 80, 7, 60, 25 }, 14, Color::rgb(252, 99, 37), Values::format("%.2f元", mission->lijin()));
+    m_rewardLabel = Label::labelWithFrame({ w - 80, 7, 60, 25 }, 14, Color::rgb(252, 99, 37), Values::format("%.2f元", mission->lijin()));
     m_rewardLabel->setTextAlignment(TextAlignment::Center);
     addSubview(m_rewardLabel);
 

@@ -1,28 +1,13 @@
 #include "server/FriendRequest.h"
 
+#include "platform/foundation/Text.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 using platform::OptionalValue;
 using platform::Value;
-
-namespace {
-
-std::vector<std::string> splitAtSemicolons(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;) {
-        auto end = text.find(';', start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
-}
 
 std::int64_t FriendRequest::additionRatio(const std::string& part)
 {
@@ -44,7 +29,7 @@ DecodedReply<std::shared_ptr<FriendMainModel>> FriendRequest::decodeFriendReply(
     std::vector<std::string> parts;
     OptionalValue rates = ReplyReader::value(object, "friendShareRate");
     if (rates && !rates->is_null())
-        parts = splitAtSemicolons(platform::Values::description(*rates));
+        parts = platform::Text::componentsSeparatedByString(platform::Values::description(*rates), ";");
 
     static const char* const grades[] = { "一", "二", "三" };
     std::shared_ptr<FriendDescribModel> levels[3];

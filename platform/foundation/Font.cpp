@@ -14,9 +14,9 @@ std::string Font::pangoDescription() const
     // Latin fonts a machine happens to have.
     std::string family = "WenQuanYi Micro Hei";
     bool isBold = bold || name.find("Bold") != std::string::npos || name.find("bold") != std::string::npos;
-    char size[32];
-    std::snprintf(size, sizeof size, "%.2fpx", this->size);
-    return family + (isBold ? " Bold " : " ") + size;
+    char sizeText[32];
+    std::snprintf(sizeText, sizeof sizeText, "%.2fpx", size);
+    return family + (isBold ? " Bold " : " ") + sizeText;
 }
 
 void TextMeasurer::applyFontOptions(PangoContext* context)

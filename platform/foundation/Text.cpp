@@ -230,6 +230,23 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
     return text;
 }
 
+std::vector<std::string> componentsSeparatedByString(const std::string& text, const std::string& separator)
+{
+    if (separator.empty())
+        return { text };
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        auto end = text.find(separator, start);
+        if (end == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + separator.size();
+    }
+}
+
 std::string lowercase(std::string text)
 {
     for (auto& c : text)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +42,9 @@ std::string toAscii(const std::string& text);
 std::string percentEncode(const std::string& text);
 std::string percentDecode(const std::string& text);
 std::string replaceAll(std::string text, const std::string& what, const std::string& with);
+// The pieces between the separators, empty ones included: "a;;b" gives "a", "" and "b",
+// and a text without the separator (or an empty separator) gives the text alone.
+std::vector<std::string> componentsSeparatedByString(const std::string& text, const std::string& separator);
 std::string lowercase(std::string text);
 std::string uppercase(std::string text);
 bool hasPrefix(const std::string& text, const std::string& prefix);

@@ -18,6 +18,15 @@ Label::Label(const Rect& frame)
     setFrame(frame);
 }
 
+std::shared_ptr<Label> Label::labelWithFrame(const Rect& frame, double fontSize, const Color& textColor, std::string text)
+{
+    auto label = std::make_shared<Label>(frame);
+    label->setFont(Font::systemFont(fontSize));
+    label->setTextColor(textColor);
+    label->setText(std::move(text));
+    return label;
+}
+
 void Label::setText(std::string text)
 {
     m_text = std::move(text);

@@ -5,6 +5,7 @@
 #include "platform/ui/Painter.h"
 #include "platform/ui/View.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ class Label : public View {
 public:
     Label();
     explicit Label(const Rect& frame);
+    // A label in the system font of the given size, the given colour and text.
+    static std::shared_ptr<Label> labelWithFrame(const Rect& frame, double fontSize, const Color& textColor, std::string text = {});
 
     const std::string& text() const { return m_text; }
     // Clears any attributed text.

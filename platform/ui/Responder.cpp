@@ -5,14 +5,14 @@
 
 namespace platform {
 
-Point Touch::locationInView(const View* view) const
+Point Touch::locationInView(const View* target) const
 {
-    return view ? view->convertPointFromView(windowLocation, nullptr) : windowLocation;
+    return target ? target->convertPointFromView(windowLocation, nullptr) : windowLocation;
 }
 
-Point Touch::previousLocationInView(const View* view) const
+Point Touch::previousLocationInView(const View* target) const
 {
-    return view ? view->convertPointFromView(previousWindowLocation, nullptr) : previousWindowLocation;
+    return target ? target->convertPointFromView(previousWindowLocation, nullptr) : previousWindowLocation;
 }
 
 void Responder::touchesBegan(const Touches& touches, const Event& event)

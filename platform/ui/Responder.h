@@ -27,8 +27,8 @@ struct Touch {
     std::weak_ptr<Window> window;
 
     // In the view's coordinates; nullptr: window coordinates.
-    Point locationInView(const View* view) const;
-    Point previousLocationInView(const View* view) const;
+    Point locationInView(const View* target) const;
+    Point previousLocationInView(const View* target) const;
 };
 
 using Touches = std::vector<Touch>;

@@ -205,8 +205,8 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     }
     auto weakWindow = window->weakThis<Window>();
     auto finish = [keepPresenter, controller, visible, weakWindow, completion = std::move(completion)](bool) {
-        if (auto window = weakWindow.lock())
-            --window->m_slidingScreens;
+        if (auto slidingWindow = weakWindow.lock())
+            --slidingWindow->m_slidingScreens;
         if (keepPresenter->m_presented != controller || keepPresenter->m_dismissing)
             return; // taken away while it came
         keepPresenter->view()->setHidden(true);
@@ -272,8 +272,8 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     Window* window = view->window();
     auto weakWindow = window ? window->weakThis<Window>() : std::weak_ptr<Window>();
     auto finish = [keepPresenter, presented, view, visible, weakWindow, completion = std::move(completion)](bool) mutable {
-        if (auto window = weakWindow.lock())
-            --window->m_slidingScreens;
+        if (auto slidingWindow = weakWindow.lock())
+            --slidingWindow->m_slidingScreens;
         view->removeFromSuperview();
         keepPresenter->m_dismissing = false;
         if (keepPresenter->m_presented == presented)

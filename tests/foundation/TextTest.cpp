@@ -38,3 +38,12 @@ TEST(Text, TrimAndEncode)
     EXPECT_EQ(Text::percentDecode("a%20b%2"), "a b%2");
     EXPECT_EQ(Text::toAscii("Tallowick/1.0 (iPhone; iOS 9.3; Scale/2.00) é中"), "Tallowick/1.0 (iPhone; iOS 9.3; Scale/2.00) e");
 }
+
+TEST(Text, ComponentsKeepEmptyPieces)
+{
+    using Pieces = std::vector<std::string>;
+    EXPECT_EQ(Text::componentsSeparatedByString("http://a/b", "://"), (Pieces { "http", "a/b" }));
+    EXPECT_EQ(Text::componentsSeparatedByString(";a;;b;", ";"), (Pieces { "", "a", "", "b", "" }));
+    EXPECT_EQ(Text::componentsSeparatedByString("", ";"), (Pieces { "" }));
+    EXPECT_EQ(Text::componentsSeparatedByString("a;b", ""), (Pieces { "a;b" }));
+}

@@ -105,7 +105,8 @@ TEST_F(PersonCentre, EachRowOpensItsScreen)
         SCOPED_TRACE(c.row);
         ASSERT_TRUE(tapRow(centre, 0, c.row));
         auto top = app->topScreen();
-        EXPECT_EQ(std::type_index(typeid(*top)), c.screen);
+        const auto& shown = *top; // typeid of a plain reference, not of a call to the pointer's operator*
+        EXPECT_EQ(std::type_index(typeid(shown)), c.screen);
         EXPECT_EQ(app->navigationController()->viewControllers().size(), c.row == 0 ? 2u : 3u);
         EXPECT_TRUE(app->visibleAlerts().empty());
         app->navigationController()->popToViewController(centre.get(), false);

@@ -30,9 +30,9 @@ protected:
         std::lock_guard lock(m_mutex);
         m_pages[index] = std::deque<ScriptedReply>(replies.begin(), replies.end());
     }
-    void start(Size screen = TestApp::screen568)
+    void start(Size screenSize = TestApp::screen568)
     {
-        PersonalScreens::start(screen);
+        PersonalScreens::start(screenSize);
         server.handle(LoopbackServer::actionPath("getMyLijinRecordByIndex"), [this](const RecordedRequest& request) {
             std::lock_guard lock(m_mutex);
             auto& replies = m_pages[std::stoi(request.form()["index"])];

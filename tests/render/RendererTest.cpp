@@ -467,4 +467,4 @@ TEST_P(RendererTest, ScreenshotIsAPNGOfThePixelSize)
     EXPECT_FALSE(error.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, RendererTest, ::testing::Values(1.0, 2.0), [](const auto& info) { return info.param == 1.0 ? "x1" : "x2"; });
+INSTANTIATE_TEST_SUITE_P(Scales, RendererTest, ::testing::Values(1.0, 2.0), [](const auto& paramInfo) { return paramInfo.param == 1.0 ? "x1" : "x2"; });

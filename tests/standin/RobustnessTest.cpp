@@ -4,7 +4,7 @@
 
 namespace {
 
-const std::string phone = "13900000009";
+const std::string robustnessPhone = "13900000009";
 
 }
 
@@ -17,8 +17,8 @@ TEST_F(Robustness, DigestIsUpperCaseHexMd5)
 
 TEST_F(Robustness, BadFramesAreRefusedAndChangeNothing)
 {
-    std::string code = smsCode(phone);
-    Fields good = signedFields({ { "account", phone }, { "password", "secret12" }, { "code", code + "_ios" } }, device(1));
+    std::string code = smsCode(robustnessPhone);
+    Fields good = signedFields({ { "account", robustnessPhone }, { "password", "secret12" }, { "code", code + "_ios" } }, device(1));
     std::string other = device(2);
 
     static const struct {
@@ -59,7 +59,7 @@ TEST_F(Robustness, BadFramesAreRefusedAndChangeNothing)
     EXPECT_EQ(postBody("/app188/register.kvel", encodeForm(good) + "&c=apple").status, 400);
 
     // Nothing above used up the code or made the account.
-    EXPECT_EQ(post("login", { { "account", phone }, { "password", "secret12" } }, device(1)).result(), 11001);
+    EXPECT_EQ(post("login", { { "account", robustnessPhone }, { "password", "secret12" } }, device(1)).result(), 11001);
     EXPECT_EQ(postBody("/app188/register.kvel", encodeForm(good)).result(), 10000);
 }
 
@@ -100,7 +100,7 @@ TEST_F(Robustness, MalformedBodiesNeverCrashTheServer)
     }
 
     // Well-framed requests with absurd values get an action's failure, not a fault.
-    signUp(phone, "secret12", device(1));
+    signUp(robustnessPhone, "secret12", device(1));
     static const struct {
         const char* action;
         Fields fields;
@@ -119,11 +119,11 @@ TEST_F(Robustness, MalformedBodiesNeverCrashTheServer)
     };
     for (const auto& test : values) {
         Fields fields = test.fields;
-        fields["account"] = phone;
+        fields["account"] = robustnessPhone;
         Answer answer = post(test.action, fields, device(1));
         EXPECT_EQ(answer.status, 200) << test.action;
         EXPECT_EQ(answer.result(), test.result) << test.action;
     }
-    Answer money = post("myMoney", { { "account", phone } }, device(1));
+    Answer money = post("myMoney", { { "account", robustnessPhone } }, device(1));
     EXPECT_DOUBLE_EQ(money.body.at("userMoney").at("lijin").get<double>(), 3.0) << "no refused request paid or charged";
 }

@@ -40,8 +40,8 @@ struct RecordedRequest {
 
 // What the server answers for a path.
 struct ScriptedReply {
-    ScriptedReply(int status = 200, std::string contentType = "application/json", std::string body = "{}")
-        : status(status), contentType(std::move(contentType)), body(std::move(body))
+    ScriptedReply(int code = 200, std::string type = "application/json", std::string text = "{}")
+        : status(code), contentType(std::move(type)), body(std::move(text))
     {
     }
     // A 200 answer with this JSON text, as written.
@@ -56,7 +56,7 @@ struct ScriptedReply {
         copy.headers.emplace_back(std::move(name), std::move(value));
         return copy;
     }
-    // Keeps the answer until the test calls release(gate) (the path when no gate is
+    // Keeps the answer until the test calls release(gateName) (the path when no gate is
     // named) or the server stops. While it waits at the gate the request is held work of
     // the main loop: runUntilIdle returns once it has reached the gate and everything
     // else is done, so the test acts knowing the answer has not come; after release,
@@ -64,11 +64,11 @@ struct ScriptedReply {
     // setDefaultReply()) closes its gate again. The gate counts against this process's
     // main loop, so it is for requests of the app under test in this process; a reply
     // that another process waits for, or that should simply never come, is unanswered().
-    ScriptedReply heldUntilReleased(std::string gate = {}) const
+    ScriptedReply heldUntilReleased(std::string gateName = {}) const
     {
         auto copy = *this;
         copy.held = true;
-        copy.gate = std::move(gate);
+        copy.gate = std::move(gateName);
         return copy;
     }
     // Never answers while the server runs: only the client's time-out ends the request,

@@ -21,8 +21,8 @@ std::int64_t friendsOnLevel(Transaction& transaction, const std::string& phone, 
     static const char* const sql[3] = {
         "SELECT COUNT(*) FROM accounts WHERE inviter = ?1",
         "SELECT COUNT(*) FROM accounts WHERE inviter IN (SELECT phone FROM accounts WHERE inviter = ?1)",
-        "SELECT COUNT(*) FROM accounts WHERE inviter IN (SELECT phone FROM accounts WHERE inviter IN"
-        " (SELECT phone FROM accounts WHERE inviter = ?1))",
+        ("SELECT COUNT(*) FROM accounts WHERE inviter IN (SELECT phone FROM accounts WHERE inviter IN"
+         " (SELECT phone FROM accounts WHERE inviter = ?1))"),
     };
     return transaction.integer(sql[level - 1], phone);
 }
