@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Timer.h"
 #include "rewards/ShareView.h"
 #include "server/ExchangeResultModel.h"
 #include "support/BaseReturnViewController.h"
@@ -41,4 +42,5 @@ private:
     std::shared_ptr<ExchangeResultModel> m_model;
     std::shared_ptr<platform::View> m_blackView;
     std::shared_ptr<ShareView> m_sView;
+    platform::Timer m_popupTimer;
 };

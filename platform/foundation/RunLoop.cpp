@@ -86,10 +86,14 @@ TimerId RunLoop::scheduleRepeating(Duration interval, Task task)
 
 void RunLoop::cancel(TimerId id)
 {
+    // The task goes after the lock is let go: what it holds may cancel timers of its own
+    // as it goes (a countdown that owns its timer).
+    Task dropped;
     std::lock_guard lock(m_mutex);
     auto it = m_timers.find(id);
     if (it == m_timers.end())
         return;
+    dropped = std::move(it->second.task);
     m_order.erase(std::make_pair(it->second.due, id));
     m_timers.erase(it);
 }
@@ -251,10 +255,13 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::mill
 
 void RunLoop::reset()
 {
+    // Dropped after the lock is let go, as in cancel.
+    std::deque<Task> tasks;
+    std::map<TimerId, Timer> timers;
     std::lock_guard lock(m_mutex);
-    m_tasks.clear();
+    tasks.swap(m_tasks);
+    timers.swap(m_timers);
     m_order.clear();
-    m_timers.clear();
 }
 
 Duration RunLoop::runOnce()
