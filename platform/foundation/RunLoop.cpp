@@ -1,5 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
+#include "platform/foundation/MainThread.h"
+
 #include <thread>
 #include <vector>
 
@@ -182,6 +184,7 @@ bool RunLoop::fireOneDueTimer(Duration at)
 
 int RunLoop::runUntilIdle()
 {
+    MainThread::check("RunLoop::runUntilIdle");
     int ran = 0;
     for (;;) {
         std::deque<Task> batch;
@@ -211,6 +214,7 @@ int RunLoop::runUntilIdle()
 
 void RunLoop::advance(Duration by)
 {
+    MainThread::check("RunLoop::advance");
     Duration target;
     {
         std::lock_guard lock(m_mutex);
@@ -236,6 +240,7 @@ void RunLoop::advance(Duration by)
 
 bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
+    MainThread::check("RunLoop::runUntil");
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         bool ran = runReadyTasks();
@@ -266,6 +271,7 @@ void RunLoop::reset()
 
 Duration RunLoop::runOnce()
 {
+    MainThread::check("RunLoop::runOnce");
     runReadyTasks();
     while (fireOneDueTimer(now()))
         runReadyTasks();
@@ -297,6 +303,7 @@ void RunLoop::setWakeupHandler(std::function<void()> handler)
 
 void RunLoop::run()
 {
+    MainThread::check("RunLoop::run");
     {
         std::lock_guard lock(m_mutex);
         m_quit = false;
