@@ -15,8 +15,9 @@ void CodeCountdown::start(std::shared_ptr<Button> button)
     if (!button)
         return;
     auto countdown = std::make_shared<CodeCountdown>(std::move(button));
-    // The timer's task owns the countdown until the last tick cancels the timer.
-    countdown->m_timer = RunLoop::main().scheduleRepeating(std::chrono::seconds(1), [countdown] {
+    // The timer's task owns the countdown, and so its timer and button, until the last
+    // tick stops the timer.
+    countdown->m_timer.startRepeating(std::chrono::seconds(1), [countdown] {
         BackgroundQueue::dispatch([countdown] { countdown->tick(); });
     });
     // The first title shows at once, not a second later.
@@ -55,7 +56,7 @@ void CodeCountdown::show(const std::string& title, bool finished)
         return;
     m_button->setTitle(title);
     if (finished) {
-        RunLoop::main().cancel(m_timer);
+        m_timer.stop();
         m_button.reset();
     }
 }

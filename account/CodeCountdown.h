@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/Button.h"
 
 #include <memory>
@@ -34,5 +34,5 @@ private:
     // Main loop only: the background ticks never touch them, so the button is always
     // let go on the main thread.
     std::shared_ptr<platform::Button> m_button;
-    platform::TimerId m_timer { 0 };
+    platform::Timer m_timer;
 };

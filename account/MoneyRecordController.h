@@ -3,7 +3,7 @@
 #include "app/BaseReturnViewController.h"
 #include "platform/ui/TableView.h"
 #include "server/MoneyRecord.h"
-#include "support/PagedListState.h"
+#include "support/PagedList.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +16,8 @@ class MoneyRecordController : public BaseReturnViewController,
                               public platform::TableViewDataSource,
                               public platform::TableViewDelegate {
 public:
+    MoneyRecordController();
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
@@ -29,16 +31,12 @@ public:
 
     const std::shared_ptr<platform::TableView>& tableView() const { return m_tableView; }
     // The index of the last page asked for; the first page is 0.
-    std::int32_t currentIndex() const { return m_paging.currentIndex(); }
-    const std::vector<std::shared_ptr<MoneyRecord>>& dataArray() const { return m_dataArray; }
-    void setDataArray(std::vector<std::shared_ptr<MoneyRecord>> records) { m_dataArray = std::move(records); }
+    std::int32_t currentIndex() const { return m_records->currentIndex(); }
+    const std::vector<std::shared_ptr<MoneyRecord>>& dataArray() const { return m_records->items(); }
+    void setDataArray(std::vector<std::shared_ptr<MoneyRecord>> records) { m_records->setItems(std::move(records)); }
 
 private:
-    using Records = std::optional<std::vector<std::shared_ptr<MoneyRecord>>>;
-    void didReceiveFirstPage(const PagedListState::Ticket& page, const Records& records);
-    void didReceiveNextPage(const PagedListState::Ticket& page, const Records& records);
-
     std::shared_ptr<platform::TableView> m_tableView;
-    std::vector<std::shared_ptr<MoneyRecord>> m_dataArray;
-    PagedListState m_paging { 0 };
+    // The rows. A page that did not come counts as an empty one.
+    std::shared_ptr<PagedList<MoneyRecord>> m_records;
 };

@@ -75,11 +75,11 @@ void ResultDetailController::viewDidLoad()
     }
 
     if (WithdrawalState::shareCardType(state())) {
-        dispatchAfter(popupDelay, [weak = weakThis<ResultDetailController>()] {
-            auto self = weak.lock();
-            // A page that was left before its time has no use for the card.
-            if (self && self->isVisible())
-                self->show();
+        // A page that was left before its time has no use for the card; one that has
+        // gone takes the timer with it.
+        m_popupTimer.start(seconds(popupDelay), [this] {
+            if (isVisible())
+                show();
         });
     }
 }

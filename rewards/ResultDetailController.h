@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseReturnViewController.h"
+#include "platform/foundation/Timer.h"
 #include "rewards/ShareView.h"
 #include "server/ExchangeResultModel.h"
 
@@ -41,4 +42,5 @@ private:
     std::shared_ptr<ExchangeResultModel> m_model;
     std::shared_ptr<platform::View> m_blackView;
     std::shared_ptr<ShareView> m_sView;
+    platform::Timer m_popupTimer;
 };

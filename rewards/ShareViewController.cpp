@@ -8,12 +8,21 @@
 #include "rewards/RewardCell.h"
 #include "rewards/ShareDetailController.h"
 #include "server/FirstHttpRequest.h"
-#include "support/Flashpane.h"
-#include "support/Toast.h"
 
 #include <limits>
 
 using namespace platform;
+
+ShareViewController::ShareViewController()
+    : m_tasks(std::make_shared<PagedList<WXinShareListAds>>(PagedList<WXinShareListAds>::Settings {
+        .emptyIndex = -1,
+        .failedPage = FailedPage::LeavesListAlone,
+        .emptyText = "暂无分享广告哦",
+        .noMoreText = "没有更多了",
+        .request = [](std::int32_t index, auto reply) { FirstHttpRequest::getWeiXinShareListWithIndex(index, std::move(reply)); },
+    }))
+{
+}
 
 void ShareViewController::viewDidLoad()
 {
@@ -38,6 +47,7 @@ void ShareViewController::viewDidLoad()
     m_tableView->setSeparatorInset({ 0, 0, 0, 0 });
     m_tableView->setShowsVerticalScrollIndicator(false);
     view()->addSubview(m_tableView);
+    m_tasks->setTableView(m_tableView);
 
     startToRefresh();
 }
@@ -57,72 +67,17 @@ void ShareViewController::startToRefresh()
 
 void ShareViewController::headerRereshing()
 {
-    Flashpane::show("加载中");
-    auto request = m_paging.startFirstPage();
-    FirstHttpRequest::getWeiXinShareListWithIndex(request.index, [weak = weakThis<ShareViewController>(), request](FirstHttpRequest::List<WXinShareListAds> page) {
-        auto self = weak.lock();
-        if (!self) {
-            // The spinner was this screen's; nothing else will take it away. A failed
-            // request has put its network text in the spinner's place: that one stays.
-            if (page)
-                Flashpane::dismiss();
-            return;
-        }
-        self->didReceiveFirstPage(request, page);
-    });
-}
-
-void ShareViewController::didReceiveFirstPage(const PagedListState::Ticket& request, const Page& page)
-{
-    // A newer refresh is on its way and will replace the list (and the spinner).
-    if (!m_paging.acceptFirstPage(request))
-        return;
-    m_tableView->refreshHeader()->endRefreshing();
-    if (!page) {
-        // The request has shown that the network failed, in the spinner's place; the
-        // tasks on show stay, and so does the page the list has come to.
-        m_paging.restoreIndex(request);
-        return;
-    }
-    Flashpane::dismiss();
-    m_dataArray = *page;
-    m_tableView->reloadData();
-    if (m_dataArray.empty())
-        Toast::shareInstance()->showToast("暂无分享广告哦");
+    m_tasks->loadFirstPage();
 }
 
 void ShareViewController::footerRereshing()
 {
-    // Until the first page has come the pull is let go without asking.
-    auto request = m_paging.startNextPage();
-    if (!request) {
-        m_tableView->refreshFooter()->endRefreshing();
-        return;
-    }
-    FirstHttpRequest::getWeiXinShareListWithIndex(request->index, [weak = weakThis<ShareViewController>(), request = *request](FirstHttpRequest::List<WXinShareListAds> page) {
-        if (auto self = weak.lock())
-            self->didReceiveNextPage(request, page);
-    });
-}
-
-void ShareViewController::didReceiveNextPage(const PagedListState::Ticket& request, const Page& page)
-{
-    m_tableView->refreshFooter()->endRefreshing();
-    // A page asked for before the latest refresh would land after the wrong tasks. One
-    // that did not come (the request has shown that the network failed) is asked for
-    // again by the next pull rather than skipped.
-    if (!m_paging.acceptNextPage(request, page.has_value()) || !page)
-        return;
-    // An empty page leaves the index where it is: the next pull asks for the one after.
-    m_dataArray.insert(m_dataArray.end(), page->begin(), page->end());
-    m_tableView->reloadData();
-    if (page->empty())
-        Toast::shareInstance()->showToast("没有更多了");
+    m_tasks->loadNextPage();
 }
 
 int ShareViewController::numberOfSectionsInTableView(TableView&)
 {
-    return static_cast<int>(m_dataArray.size());
+    return static_cast<int>(m_tasks->items().size());
 }
 
 // The smallest positive height: no footer space shows under a card.
@@ -138,9 +93,9 @@ std::shared_ptr<TableViewCell> ShareViewController::tableViewCellForRowAtIndexPa
         cell = std::make_shared<RewardCell>(TableViewCellStyle::Default, "cell");
     cell->setSelectionStyle(TableViewCellSelectionStyle::None);
     auto section = static_cast<std::size_t>(indexPath.section);
-    if (indexPath.section < 0 || section >= m_dataArray.size())
+    if (indexPath.section < 0 || section >= m_tasks->items().size())
         return cell;
-    const auto& task = *m_dataArray[section];
+    const auto& task = *m_tasks->items()[section];
     cell->customImgView()->setImageWithURL(Values::shownText(task.adBannerUrl()));
     cell->detailLabe()->setText(Values::shownText(task.content()));
     cell->moneyLabel()->setText("+" + Values::format("%.2f", task.reward()) + "元");
@@ -151,9 +106,9 @@ void ShareViewController::tableViewDidSelectRowAtIndexPath(TableView&, const Ind
 {
     auto section = static_cast<std::size_t>(indexPath.section);
     auto* navigation = navigationController();
-    if (indexPath.section < 0 || section >= m_dataArray.size() || !navigation)
+    if (indexPath.section < 0 || section >= m_tasks->items().size() || !navigation)
         return;
     auto detail = std::make_shared<ShareDetailController>();
-    detail->setAds(m_dataArray[section]);
+    detail->setAds(m_tasks->items()[section]);
     navigation->pushViewController(detail, true);
 }

@@ -3,7 +3,7 @@
 #include "app/BaseViewController.h"
 #include "platform/ui/TableView.h"
 #include "server/WXinShareListAds.h"
-#include "support/PagedListState.h"
+#include "support/PagedList.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,8 @@ class ShareViewController : public BaseViewController,
                             public platform::TableViewDelegate {
 public:
     using Tasks = std::vector<std::shared_ptr<WXinShareListAds>>;
+
+    ShareViewController();
 
     void viewDidLoad() override;
 
@@ -36,16 +38,12 @@ public:
     const std::shared_ptr<platform::TableView>& tableView() const { return m_tableView; }
     // The index of the last page the list asked for and kept; -1 while it holds no page,
     // so that the next pull asks for the first.
-    std::int32_t currentIndex() const { return m_paging.currentIndex(); }
-    const Tasks& dataArray() const { return m_dataArray; }
-    void setDataArray(Tasks tasks) { m_dataArray = std::move(tasks); }
+    std::int32_t currentIndex() const { return m_tasks->currentIndex(); }
+    const Tasks& dataArray() const { return m_tasks->items(); }
+    void setDataArray(Tasks tasks) { m_tasks->setItems(std::move(tasks)); }
 
 private:
-    using Page = std::optional<Tasks>;
-    void didReceiveFirstPage(const PagedListState::Ticket& request, const Page& page);
-    void didReceiveNextPage(const PagedListState::Ticket& request, const Page& page);
-
     std::shared_ptr<platform::TableView> m_tableView;
-    Tasks m_dataArray;
-    PagedListState m_paging { -1 };
+    // The cards. A page that did not come leaves the tasks on show alone.
+    std::shared_ptr<PagedList<WXinShareListAds>> m_tasks;
 };

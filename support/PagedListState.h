@@ -5,7 +5,7 @@
 
 // Where a list pulled a page at a time has come to, and which replies still belong to
 // it. A refresh starts the list again from the first page and makes every reply asked
-// for before it stale; a pull-up asks for the page after the last one. The screen keeps
+// for before it stale; a pull-up asks for the page after the last one. PagedList keeps
 // the rows and decides what the user sees; this only keeps the pages in order.
 class PagedListState {
 public:

@@ -1,5 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
+#include "platform/foundation/MainThread.h"
+
 #include <thread>
 #include <vector>
 
@@ -86,10 +88,14 @@ TimerId RunLoop::scheduleRepeating(Duration interval, Task task)
 
 void RunLoop::cancel(TimerId id)
 {
+    // The task goes after the lock is let go: what it holds may cancel timers of its own
+    // as it goes (a countdown that owns its timer).
+    Task dropped;
     std::lock_guard lock(m_mutex);
     auto it = m_timers.find(id);
     if (it == m_timers.end())
         return;
+    dropped = std::move(it->second.task);
     m_order.erase(std::make_pair(it->second.due, id));
     m_timers.erase(it);
 }
@@ -178,6 +184,7 @@ bool RunLoop::fireOneDueTimer(Duration at)
 
 int RunLoop::runUntilIdle()
 {
+    MainThread::check("RunLoop::runUntilIdle");
     int ran = 0;
     for (;;) {
         std::deque<Task> batch;
@@ -207,6 +214,7 @@ int RunLoop::runUntilIdle()
 
 void RunLoop::advance(Duration by)
 {
+    MainThread::check("RunLoop::advance");
     Duration target;
     {
         std::lock_guard lock(m_mutex);
@@ -232,6 +240,7 @@ void RunLoop::advance(Duration by)
 
 bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
+    MainThread::check("RunLoop::runUntil");
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         bool ran = runReadyTasks();
@@ -251,14 +260,18 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::mill
 
 void RunLoop::reset()
 {
+    // Dropped after the lock is let go, as in cancel.
+    std::deque<Task> tasks;
+    std::map<TimerId, Timer> timers;
     std::lock_guard lock(m_mutex);
-    m_tasks.clear();
+    tasks.swap(m_tasks);
+    timers.swap(m_timers);
     m_order.clear();
-    m_timers.clear();
 }
 
 Duration RunLoop::runOnce()
 {
+    MainThread::check("RunLoop::runOnce");
     runReadyTasks();
     while (fireOneDueTimer(now()))
         runReadyTasks();
@@ -290,6 +303,7 @@ void RunLoop::setWakeupHandler(std::function<void()> handler)
 
 void RunLoop::run()
 {
+    MainThread::check("RunLoop::run");
     {
         std::lock_guard lock(m_mutex);
         m_quit = false;

@@ -124,9 +124,8 @@ bool Animator::isAnimating() const
 
 void Animator::reset()
 {
-    RunLoop::main().cancel(m_endTimer);
-    RunLoop::main().cancel(m_frameTimer);
-    m_endTimer = m_frameTimer = 0;
+    m_endTimer.stop();
+    m_frameTimer.stop();
     // Nothing is told: the test that started these is over. Completions may hold the
     // views that still point at their groups; dropping them breaks that cycle.
     for (auto& group : m_groups)
@@ -175,22 +174,15 @@ void Animator::reschedule()
         if (event >= 0 && (next < 0 || event < next))
             next = event;
     }
-    auto& loop = RunLoop::main();
     // Timers are set anew each time: a test's loop reset may have dropped the old ones.
-    loop.cancel(m_endTimer);
-    m_endTimer = 0;
     if (next < 0) {
-        loop.cancel(m_frameTimer);
-        m_frameTimer = 0;
+        m_endTimer.stop();
+        m_frameTimer.stop();
         return;
     }
     std::int64_t delay = std::max<std::int64_t>(0, next - nowMicros());
-    m_endTimer = loop.postDelayed(Duration(delay), [this] {
-        m_endTimer = 0;
-        fireDue();
-    });
-    loop.cancel(m_frameTimer);
-    m_frameTimer = loop.scheduleRepeating(frameInterval, [this] {
+    m_endTimer.start(Duration(delay), [this] { fireDue(); });
+    m_frameTimer.startRepeating(frameInterval, [this] {
         if (m_frameHandler)
             m_frameHandler();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Timer.h"
 #include "platform/ui/Geometry.h"
 
 #include <chrono>
@@ -162,8 +163,8 @@ private:
     void fireDue();
     std::vector<class View*> m_views;
     std::vector<std::shared_ptr<Group>> m_groups;
-    std::uint64_t m_endTimer { 0 };
-    std::uint64_t m_frameTimer { 0 };
+    Timer m_endTimer;
+    Timer m_frameTimer;
     std::function<void()> m_frameHandler;
 };
 

@@ -46,11 +46,6 @@ BannerCarousel::BannerCarousel(const Rect& frame)
     addGestureRecognizer(m_tap);
 }
 
-BannerCarousel::~BannerCarousel()
-{
-    stopTimer();
-}
-
 void BannerCarousel::setImageURLs(std::vector<std::string> urls)
 {
     m_imageURLs = std::move(urls);
@@ -208,7 +203,7 @@ void BannerCarousel::restartTimer()
     if (!m_autoScroll || numberOfPages() < 2 || !window() || m_interval <= 0)
         return;
     auto weak = weakThis<BannerCarousel>();
-    m_timer = RunLoop::main().scheduleRepeating(seconds(m_interval), [weak] {
+    m_timer.startRepeating(seconds(m_interval), [weak] {
         if (auto self = weak.lock())
             self->autoScrollTick();
     });
@@ -216,9 +211,7 @@ void BannerCarousel::restartTimer()
 
 void BannerCarousel::stopTimer()
 {
-    if (m_timer)
-        RunLoop::main().cancel(m_timer);
-    m_timer = 0;
+    m_timer.stop();
 }
 
 void BannerCarousel::autoScrollTick()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
@@ -31,7 +31,6 @@ public:
 class BannerCarousel : public View {
 public:
     explicit BannerCarousel(const Rect& frame);
-    ~BannerCarousel() override;
 
     const std::vector<std::string>& imageURLs() const { return m_imageURLs; }
     void setImageURLs(std::vector<std::string>);
@@ -92,7 +91,8 @@ private:
     std::shared_ptr<Pager> m_pager;
     std::shared_ptr<TapGestureRecognizer> m_tap;
     std::vector<std::shared_ptr<ImageView>> m_pageViews; // scroll view pages, wrap copies included
-    TimerId m_timer { 0 };
+    // The automatic turn of the page; it stops with the carousel.
+    Timer m_timer;
 };
 
 }

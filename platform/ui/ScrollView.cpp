@@ -40,11 +40,6 @@ ScrollView::ScrollView(const Rect& frame)
     setup();
 }
 
-ScrollView::~ScrollView()
-{
-    stopAnimation();
-}
-
 void ScrollView::setup()
 {
     setClipsToBounds(true);
@@ -281,16 +276,17 @@ void ScrollView::startAnimation(Point to, double duration, const TimingFunction&
     animation.duration = duration;
     animation.timing = timing;
     animation.decelerating = decelerating;
+    m_animation = animation;
+    // The delegate hears of each step and of the end, and may let the view go meanwhile.
     auto weak = weakThis<ScrollView>();
-    animation.frameTimer = RunLoop::main().scheduleRepeating(Animator::frameInterval, [weak] {
+    m_animationFrames.startRepeating(Animator::frameInterval, [weak] {
         if (auto self = weak.lock())
             self->stepAnimation();
     });
-    animation.endTimer = RunLoop::main().postDelayed(seconds(duration), [weak] {
+    m_animationEnd.start(seconds(duration), [weak] {
         if (auto self = weak.lock())
             self->finishAnimation();
     });
-    m_animation = animation;
 }
 
 void ScrollView::stepAnimation()
@@ -310,7 +306,7 @@ void ScrollView::finishAnimation()
         return;
     auto protector = sharedView();
     OffsetAnimation animation = *m_animation;
-    RunLoop::main().cancel(animation.frameTimer);
+    m_animationFrames.stop();
     m_animation.reset();
     applyOffset(animation.to);
     if (auto delegate = m_delegate.lock()) {
@@ -325,8 +321,8 @@ void ScrollView::stopAnimation()
 {
     if (!m_animation)
         return;
-    RunLoop::main().cancel(m_animation->frameTimer);
-    RunLoop::main().cancel(m_animation->endTimer);
+    m_animationFrames.stop();
+    m_animationEnd.stop();
     m_animation.reset();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/View.h"
 
@@ -44,7 +44,6 @@ class ScrollView : public View {
 public:
     ScrollView();
     explicit ScrollView(const Rect& frame);
-    ~ScrollView() override;
 
     Point contentOffset() const { return bounds().origin; }
     // Moves the content at once; any animation of the offset or settling stops.
@@ -122,8 +121,6 @@ private:
         double duration { 0 };
         TimingFunction timing;
         bool decelerating { false };
-        TimerId frameTimer { 0 };
-        TimerId endTimer { 0 };
     };
     void setup();
     void applyOffset(Point);
@@ -154,6 +151,9 @@ private:
     std::weak_ptr<ScrollViewDelegate> m_delegate;
     std::shared_ptr<PanGestureRecognizer> m_pan;
     std::optional<OffsetAnimation> m_animation;
+    // The animation's frames and its end; they stop with the view.
+    Timer m_animationFrames;
+    Timer m_animationEnd;
     std::shared_ptr<RefreshView> m_refreshHeader;
     std::shared_ptr<RefreshView> m_refreshFooter;
 };

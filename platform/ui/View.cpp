@@ -1,5 +1,6 @@
 #include "platform/ui/View.h"
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -223,6 +224,7 @@ void View::notifyWindowChange(Window* oldWindow, Window* newWindow)
 
 void View::insertSubview(std::shared_ptr<View> child, std::size_t index)
 {
+    MainThread::check("View::insertSubview");
     if (!child || child.get() == this)
         return;
     Window* oldWindow = child->window();
@@ -289,6 +291,7 @@ void View::insertSubviewBelow(std::shared_ptr<View> child, const View* sibling)
 
 void View::removeFromSuperview()
 {
+    MainThread::check("View::removeFromSuperview");
     View* parent = m_superview;
     if (!parent)
         return;
@@ -341,6 +344,7 @@ bool View::isDescendantOfView(const View* ancestor) const
 
 void View::setNeedsLayout()
 {
+    MainThread::check("View::setNeedsLayout");
     m_needsLayout = true;
     if (Window* w = window())
         w->scheduleLayoutPass();
@@ -348,6 +352,7 @@ void View::setNeedsLayout()
 
 void View::layoutIfNeeded()
 {
+    MainThread::check("View::layoutIfNeeded");
     auto protector = sharedView();
     if (m_needsLayout) {
         m_needsLayout = false;
@@ -405,6 +410,7 @@ void View::drawTree(Painter& painter)
 
 void View::setNeedsDisplay()
 {
+    MainThread::check("View::setNeedsDisplay");
     if (Window* w = window())
         w->scheduleLayoutPass();
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
@@ -24,6 +25,7 @@ Window::~Window() = default;
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller)
 {
+    MainThread::check("Window::setRootViewController");
     if (controller == m_rootViewController)
         return;
     auto protector = sharedView();
@@ -152,6 +154,7 @@ void Window::touchCancel()
 
 void Window::deliver(TouchPhase phase, Point p)
 {
+    MainThread::check("Window::deliver");
     auto protector = sharedView();
     double now = static_cast<double>(RunLoop::main().now().count()) / 1e6;
     Event event { now };
