@@ -4,6 +4,7 @@
 #include "host/HostOptions.h"
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpTransport.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 namespace host {
 
@@ -72,19 +74,21 @@ void AppLauncher::installImageFetcher()
     auto& loader = ImageLoader::shared();
     if (loader.hasFetcher())
         return;
+    // Pictures come from the stand-in over plain http; nothing else is fetched.
     loader.setFetcher([](const std::string& url, ImageLoader::FetchDone done) {
-        BackgroundQueue::dispatch([url, done = std::move(done)] {
-            auto reply = HostHttp::get(url);
-            if (reply && reply->status >= 200 && reply->status < 300)
-                done(std::vector<unsigned char>(reply->body.begin(), reply->body.end()));
-            else
-                done(std::nullopt);
-        });
+        std::string origin, path;
+        if (!HostHttp::split(url, origin, path)) {
+            done(std::nullopt);
+            return;
+        }
+        ImageLoader::httpFetcher()(url, std::move(done));
     });
 }
 
 bool AppLauncher::launch()
 {
+    // An earlier run in this process may have closed the network on its way out.
+    HttpTransport::shared().open();
 #ifdef TALLOWICK_HAS_APP_DELEGATE
     auto delegate = std::make_shared<AppDelegate>();
     bool own = true;
@@ -98,8 +102,14 @@ bool AppLauncher::launch()
 
 void AppLauncher::shutDown()
 {
-    RunLoop::main().reset();
+    // The network first: its thread must not outlive the run, and a reply that was
+    // still under way must not reach the screens that go next.
+    HttpTransport::shared().close();
+    if (!RunLoop::main().discardPending())
+        std::cerr << "tallowick: some work off the main thread did not end; leaving without it" << std::endl;
     Application::resetShared();
+    // What the app's objects posted as they went.
+    RunLoop::main().reset();
 }
 
 std::shared_ptr<Window> AppLauncher::window()

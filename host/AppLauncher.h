@@ -16,13 +16,16 @@ class AppLauncher {
 public:
     // Screen size, home (its keychain beside it) and server from the options.
     static void configureEnvironment(const HostOptions&);
-    // Plugs a fetcher into the image loader unless something already did.
+    // Plugs a fetcher of plain http pictures into the image loader unless something
+    // already did.
     static void installImageFetcher();
     // Launches the app's delegate; while the app has none yet, an empty white window.
     // Answers whether the app's own delegate ran.
     static bool launch();
-    // Lets the app go while the services it signs off from still exist (they are
-    // statics that the process would otherwise end first).
+    // The end of every run, once the host's loop has ended: closes the network (its
+    // thread ends, replies under way are dropped undelivered), waits for the rest of the
+    // work off the main thread, then lets the app go while the services it signs off
+    // from still exist (statics that the process would otherwise end first).
     static void shutDown();
     // The window on screen (the key window), if any.
     static std::shared_ptr<platform::Window> window();

@@ -3,6 +3,8 @@
 #include "host/AppLauncher.h"
 #include "host/HostOptions.h"
 #include "host/ServiceConsole.h"
+#include "host/StopSignals.h"
+#include "host/X11Connection.h"
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Renderer.h"
@@ -13,6 +15,9 @@
 #include "platform/ui/Window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,6 +46,10 @@ public:
 
 private:
     bool open();
+    bool shouldEnd() const;
+    int end();
+    void wake();
+    void waitForInput(int milliseconds);
     void handle(const SDL_Event&);
     void handleKey(const SDL_KeyboardEvent&);
     void scrollUnderMouse(Point delta);
@@ -56,7 +65,13 @@ private:
     SDL_Renderer* m_sdlRenderer { nullptr };
     SDL_Texture* m_texture { nullptr };
     std::unique_ptr<Renderer> m_renderer;
+    // On X11 the loop waits on the display's connection and this pipe, which other
+    // threads write to when they hand the main loop work; elsewhere on SDL's own wait,
+    // which the wake event ends.
+    std::unique_ptr<X11Connection> m_x11;
+    int m_wakePipe[2] { -1, -1 };
     Uint32 m_wakeEvent { 0 };
+    std::unique_ptr<StopSignals> m_signals;
     bool m_quit { false };
     bool m_frameWanted { true };
     Clock::time_point m_lastFrame {};
@@ -68,17 +83,38 @@ DesktopHost::~DesktopHost()
 {
     RunLoop::main().setWakeupHandler(nullptr);
     Animator::shared().setFrameHandler(nullptr);
-    if (m_texture)
-        SDL_DestroyTexture(m_texture);
-    if (m_sdlRenderer)
-        SDL_DestroyRenderer(m_sdlRenderer);
-    if (m_window)
-        SDL_DestroyWindow(m_window);
-    SDL_Quit();
+    // With the connection lost, SDL would wait for ever for the server's answers to its
+    // goodbyes; what it holds goes with the process.
+    if (!m_x11 || m_x11->isConnected()) {
+        // Errors that the last requests drew (a window destroyed from outside) reach the
+        // connection's handler, not Xlib's, which would end the process.
+        if (m_x11)
+            m_x11->sync();
+        if (m_texture)
+            SDL_DestroyTexture(m_texture);
+        if (m_sdlRenderer)
+            SDL_DestroyRenderer(m_sdlRenderer);
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+        if (m_x11)
+            m_x11->sync();
+        SDL_Quit();
+    }
+    m_x11.reset();
+    m_signals.reset();
+    for (int fd : m_wakePipe)
+        if (fd >= 0)
+            ::close(fd);
 }
 
 bool DesktopHost::open()
 {
+    // Signals are the host's own (StopSignals); SDL's would turn them into a quit event
+    // only when its wait next wakes.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A press is a touch even when it gives the window the focus; SDL would drop one
+    // that comes within a few milliseconds of the focus, depending on timing alone.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "tallowick: no display (" << SDL_GetError() << "); run a script with --headless instead" << std::endl;
         return false;
@@ -97,13 +133,21 @@ bool DesktopHost::open()
         std::cerr << "tallowick: cannot open a window: " << SDL_GetError() << std::endl;
         return false;
     }
-    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_sdlRenderer)
-        m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    // The frame is painted on the CPU (cairo) at the window's own size, so SDL's software
+    // renderer only copies it to the window, through the window system's own buffer
+    // (shared memory on X11): no GL driver, with threads of its own, in the process.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_sdlRenderer)
         m_texture = SDL_CreateTexture(m_sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!m_texture) {
         std::cerr << "tallowick: cannot draw in the window: " << SDL_GetError() << std::endl;
+        return false;
+    }
+    // After the renderer, which may make the window again (a new X window).
+    m_x11 = X11Connection::watch(m_window);
+    if (pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::cerr << "tallowick: cannot make the loop's wake-up pipe" << std::endl;
         return false;
     }
     m_renderer = std::make_unique<Renderer>(Size { m_options.screenWidth, m_options.screenHeight }, m_scale);
@@ -112,19 +156,53 @@ bool DesktopHost::open()
     return true;
 }
 
+// Any thread, and the signal watcher.
+void DesktopHost::wake()
+{
+    if (m_x11) {
+        char byte = 1;
+        // A full pipe wakes the loop as well as one more byte would.
+        [[maybe_unused]] auto written = ::write(m_wakePipe[1], &byte, 1);
+        return;
+    }
+    SDL_Event event {};
+    event.type = m_wakeEvent;
+    SDL_PushEvent(&event);
+}
+
+void DesktopHost::waitForInput(int milliseconds)
+{
+    if (!m_x11) {
+        SDL_Event event;
+        if (milliseconds < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, milliseconds))
+            handle(event);
+        return;
+    }
+    // SDL's look for events (the caller's SDL_PollEvent, empty) sees those that Xlib has
+    // queued, but not those still in the buffer of its connection library, which were
+    // read off the socket with some reply: those would wait for the next event.
+    if (m_x11->hasQueuedEvents())
+        return;
+    pollfd watched[2] = { { m_x11->fileDescriptor(), POLLIN, 0 }, { m_wakePipe[0], POLLIN, 0 } };
+    poll(watched, 2, milliseconds);
+    char drained[64];
+    while (::read(m_wakePipe[0], drained, sizeof drained) > 0) { }
+}
+
+bool DesktopHost::shouldEnd() const
+{
+    return m_quit || (m_signals && m_signals->received()) || (m_x11 && m_x11->trouble() != X11Connection::Trouble::Nothing);
+}
+
 int DesktopHost::run()
 {
     if (!open())
         return 1;
     auto& loop = RunLoop::main();
     loop.useRealClock();
-    // Work posted from other threads (server replies) wakes the event wait.
-    Uint32 wake = m_wakeEvent;
-    loop.setWakeupHandler([wake] {
-        SDL_Event event {};
-        event.type = wake;
-        SDL_PushEvent(&event);
-    });
+    // Work posted from other threads (server replies) and stop signals wake the wait.
+    loop.setWakeupHandler([this] { wake(); });
+    m_signals = std::make_unique<StopSignals>([this](int) { wake(); });
     Animator::shared().setFrameHandler([this] { m_frameWanted = true; });
 
     AppLauncher::configureEnvironment(m_options);
@@ -140,7 +218,9 @@ int DesktopHost::run()
     std::cout << "tallowick: mouse = finger, keys type into the focused field, F5 = background/foreground, F12 = screenshot" << std::endl;
     updateTitle();
 
-    while (!m_quit) {
+    // One input event a turn, as on the phone: what it posted (a layout pass, a new
+    // screen's first appearance) runs before the next event is handled.
+    while (!shouldEnd()) {
         Duration untilTimer = loop.runOnce();
         auto window = AppLauncher::window();
         bool moving = Animator::shared().isAnimating() || (window && Renderer::hasTimeDrivenContent(*window));
@@ -164,18 +244,48 @@ int DesktopHost::run()
             waitMs = waitMs < 0 ? timerMs : std::min(waitMs, timerMs);
         }
         SDL_Event event;
-        bool got = waitMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, waitMs);
-        if (got) {
+        if (SDL_PollEvent(&event))
             handle(event);
-            while (!m_quit && SDL_PollEvent(&event))
-                handle(event);
-        }
+        else if (!shouldEnd())
+            waitForInput(waitMs);
         // Whatever woke the loop (input, a reply, a timer) may change the screen.
         m_frameWanted = true;
     }
+    return end();
+}
+
+// Every way out comes here, with the loop ended and nothing torn down yet: says why,
+// lets the app hear that it terminates, then closes the network and lets the app go
+// (AppLauncher::shutDown). The window goes last, with this object.
+int DesktopHost::end()
+{
+    int status = 0;
+    using Trouble = X11Connection::Trouble;
+    if (m_x11)
+        m_x11->explainTrouble();
+    Trouble trouble = m_x11 ? m_x11->trouble() : Trouble::Nothing;
+    switch (trouble) {
+    case Trouble::WindowDestroyed:
+        std::cout << "tallowick: the window was closed from outside" << std::endl;
+        break;
+    case Trouble::RequestFailed:
+        std::cerr << "tallowick: the display refused a request: " << m_x11->troubleText() << "; closing" << std::endl;
+        status = 1;
+        break;
+    case Trouble::ConnectionLost:
+        std::cerr << "tallowick: lost the connection to the display; closing" << std::endl;
+        status = 1;
+        break;
+    case Trouble::Nothing:
+        if (int signal = m_signals ? m_signals->received() : 0)
+            std::cout << "tallowick: stopped by " << StopSignals::name(signal) << std::endl;
+        break;
+    }
+    RunLoop::main().setWakeupHandler(nullptr);
+    Animator::shared().setFrameHandler(nullptr);
     Application::shared().terminate();
     AppLauncher::shutDown();
-    return 0;
+    return status;
 }
 
 void DesktopHost::handle(const SDL_Event& event)
@@ -216,6 +326,10 @@ void DesktopHost::handle(const SDL_Event& event)
         break;
     case SDL_KEYDOWN:
         handleKey(event.key);
+        break;
+    case SDL_SYSWMEVENT:
+        if (m_x11 && event.syswm.msg)
+            m_x11->noteEvent(*event.syswm.msg);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)

@@ -5,6 +5,7 @@
 #include "host/ScriptParser.h"
 #include "host/ScriptRunner.h"
 #include "host/ServiceConsole.h"
+#include "host/StopSignals.h"
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -24,6 +25,9 @@ int runHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
         return 2;
     }
     RunLoop::main().useManualClock(std::chrono::system_clock::now());
+    // A stop request ends the loop's waits; the runner then stops after the step under
+    // way and the run ends in order, like any other.
+    StopSignals signals([](int) { RunLoop::main().quit(); });
     AppLauncher::configureEnvironment(options);
     ServiceConsole console(out);
     ServiceConsole::placeDevice();
@@ -41,6 +45,11 @@ int runHeadless(const HostOptions& options, std::ostream& out, std::ostream& err
     ScriptRunner runner(runnerOptions);
     ScriptResult result = runner.run(script.steps);
     AppLauncher::shutDown();
+    if (result.stopped) {
+        // Asked to stop is not a failure of the script.
+        out << "tallowick: stopped by " << StopSignals::name(signals.received()) << " at " << result.message << std::endl;
+        return 0;
+    }
     if (!result.ok) {
         err << "tallowick: stopped at " << result.message << std::endl;
         return 1;

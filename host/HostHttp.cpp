@@ -1,8 +1,10 @@
 #include "host/HostHttp.h"
 
 #include "platform/foundation/Text.h"
+#include "platform/net/HttpTransport.h"
 
-#include <httplib.h>
+#include <future>
+#include <memory>
 
 namespace host {
 
@@ -29,15 +31,26 @@ std::optional<HostHttp::Reply> call(const std::string& url, const std::string* f
     std::string origin, path;
     if (!HostHttp::split(url, origin, path))
         return std::nullopt;
-    httplib::Client client(origin);
-    if (!client.is_valid())
+    auto transfer = std::make_unique<platform::HttpTransfer>();
+    transfer->url = url;
+    transfer->timeout = timeout;
+    if (formBody) {
+        transfer->body = *formBody;
+        transfer->headers.push_back("Content-Type: application/x-www-form-urlencoded");
+    } else {
+        transfer->get = true;
+    }
+    // On the app's own transport, so that closing it at the end of a run ends these
+    // calls too.
+    auto finished = std::make_shared<std::promise<std::unique_ptr<platform::HttpTransfer>>>();
+    auto arrived = finished->get_future();
+    platform::HttpTransport::shared().start(std::move(transfer), [finished](std::unique_ptr<platform::HttpTransfer> done) {
+        finished->set_value(std::move(done));
+    });
+    auto done = arrived.get();
+    if (done->outcome != platform::HttpTransfer::Outcome::Completed)
         return std::nullopt;
-    client.set_connection_timeout(timeout);
-    client.set_read_timeout(timeout);
-    auto result = formBody ? client.Post(path, *formBody, "application/x-www-form-urlencoded") : client.Get(path);
-    if (!result)
-        return std::nullopt;
-    return HostHttp::Reply { result->status, result->body };
+    return HostHttp::Reply { static_cast<int>(done->status), std::move(done->reply) };
 }
 
 }

@@ -6,8 +6,8 @@
 
 namespace host {
 
-// Plain HTTP calls the host makes for itself: pictures for the image loader and the
-// stand-in server's SMS side. They block; run them off the main thread.
+// Plain HTTP calls the host makes for itself: the stand-in server's SMS side. They
+// block; run them off the main thread.
 class HostHttp {
 public:
     struct Reply {

@@ -74,14 +74,21 @@ void ScriptRunner::settle()
 ScriptResult ScriptRunner::run(const std::vector<ScriptStep>& steps)
 {
     settle();
+    const ScriptStep* begun = nullptr;
+    auto describe = [](const ScriptStep& step) { return "line " + std::to_string(step.line) + ": " + step.source; };
     for (const auto& step : steps) {
+        if (RunLoop::main().isQuitting())
+            break;
+        begun = &step;
         if (m_options.log)
-            *m_options.log << "line " << step.line << ": " << step.source << std::endl;
+            *m_options.log << describe(step) << std::endl;
         std::string problem = perform(step);
         if (!problem.empty())
-            return { false, step.line, "line " + std::to_string(step.line) + ": " + step.source + ": " + problem };
+            return { false, false, step.line, describe(step) + ": " + problem };
         settle();
     }
+    if (RunLoop::main().isQuitting())
+        return { false, true, begun ? begun->line : 0, begun ? describe(*begun) : "before the first step" };
     return {};
 }
 
@@ -216,7 +223,7 @@ void ScriptRunner::wait(double secondsToWait)
     Duration left = seconds(secondsToWait);
     const Duration slice = seconds(waitSlice);
     settle();
-    while (left > Duration(0)) {
+    while (left > Duration(0) && !loop.isQuitting()) {
         Duration step = std::min(left, slice);
         loop.advance(step);
         settle();

@@ -11,6 +11,8 @@ namespace host {
 
 struct ScriptResult {
     bool ok { true };
+    // Told to stop (the main loop quit) before the end; `line` is the last step begun.
+    bool stopped { false };
     int line { 0 };      // the step that could not be done
     std::string message; // why, for the console
 };
@@ -18,7 +20,8 @@ struct ScriptResult {
 // Plays a script on the key window as a user would, on the manual clock: taps, typing
 // and swipes go through the window's touch entry and the first responder; waits move
 // the app's clock and let server replies arrive; shots write what the screen shows.
-// Stops at the first step that cannot be done.
+// Stops at the first step that cannot be done, and when the main loop is told to quit
+// (it then stops waiting for replies at once).
 class ScriptRunner {
 public:
     struct Options {

@@ -190,8 +190,12 @@ int RunLoop::runUntilIdle()
         std::deque<Task> batch;
         {
             std::unique_lock lock(m_mutex);
+            if (m_quit)
+                return ran;
             if (m_tasks.empty() && awaitingExternalWork())
-                m_changed.wait(lock, [&] { return !m_tasks.empty() || !awaitingExternalWork(); });
+                m_changed.wait(lock, [&] { return !m_tasks.empty() || !awaitingExternalWork() || m_quit; });
+            if (m_quit)
+                return ran;
             batch.swap(m_tasks);
         }
         for (auto& task : batch) {
@@ -224,6 +228,8 @@ void RunLoop::advance(Duration by)
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
+            if (m_quit)
+                return;
             if (m_order.empty() || m_order.begin()->first.first > target)
                 break;
             if (m_order.begin()->first.first > m_manualNow)
@@ -251,10 +257,10 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::mill
         if (ran)
             continue;
         std::unique_lock lock(m_mutex);
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline || m_quit)
             return false;
         m_changed.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(10)),
-            [&] { return !m_tasks.empty(); });
+            [&] { return !m_tasks.empty() || m_quit; });
     }
 }
 
@@ -267,6 +273,28 @@ void RunLoop::reset()
     tasks.swap(m_tasks);
     timers.swap(m_timers);
     m_order.clear();
+    m_quit = false;
+}
+
+bool RunLoop::discardPending(std::chrono::milliseconds limit)
+{
+    MainThread::check("RunLoop::discardPending");
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        // Dropped after the lock is let go, as in reset(); what they hold may post
+        // again, so the loop looks once more.
+        std::deque<Task> tasks;
+        std::map<TimerId, Timer> timers;
+        std::unique_lock lock(m_mutex);
+        if (m_tasks.empty() && m_timers.empty() && m_externalWork > 0)
+            m_changed.wait_until(lock, deadline, [&] { return !m_tasks.empty() || m_externalWork == 0; });
+        tasks.swap(m_tasks);
+        timers.swap(m_timers);
+        m_order.clear();
+        bool done = m_externalWork == 0 || std::chrono::steady_clock::now() >= deadline;
+        if (done && tasks.empty() && timers.empty())
+            return m_externalWork == 0;
+    }
 }
 
 Duration RunLoop::runOnce()
@@ -328,11 +356,19 @@ void RunLoop::quit()
     m_changed.notify_all();
 }
 
+bool RunLoop::isQuitting() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_quit;
+}
+
 void BackgroundQueue::dispatch(Task task)
 {
     RunLoop::main().beginExternalWork();
-    std::thread([task = std::move(task)] {
-        task();
+    std::thread([task = std::move(task)]() mutable {
+        Task run = std::move(task);
+        run();
+        run = nullptr; // what the task holds goes while it is still counted
         RunLoop::main().endExternalWork();
     }).detach();
 }

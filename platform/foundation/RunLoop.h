@@ -62,8 +62,13 @@ public:
     // Runs the loop (real waiting for other threads, no clock movement under the manual
     // clock) until the condition holds or the real-time limit passes.
     bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20));
-    // Drops every queued task and timer (a test's teardown).
+    // Drops every queued task and timer (a test's teardown) and forgets a quit.
     void reset();
+    // The end of a run: drops every queued task and timer without running it, and waits
+    // (at most the limit) for the outside work still under way to end, dropping what it
+    // hands back, so that no late reply reaches screens about to be torn down. False
+    // when some outside work did not end in time.
+    bool discardPending(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     // --- Real clock (the desktop host) ---
     // Runs what is ready now; answers how long until the next timer is due (or -1 when
@@ -75,7 +80,11 @@ public:
     // (an SDL event wait) can wake the loop.
     void setWakeupHandler(std::function<void()> handler);
     void run();
+    // Ends run(); from then on runUntilIdle, advance and runUntil return at once,
+    // without waiting for outside work, until reset() or the next run(). Safe from any
+    // thread: it is how a stop request reaches a host that plays the loop itself.
     void quit();
+    bool isQuitting() const;
 
 private:
     RunLoop();
@@ -106,8 +115,9 @@ private:
     std::function<void()> m_wakeup;
 };
 
-// A queue of work off the main thread. Each task runs on a pool thread and is counted
-// as external work of the main loop until it finishes.
+// A queue of work off the main thread. Each task runs on a thread of its own and is
+// counted as external work of the main loop until it finishes and is destroyed, so
+// that once none is counted, no task touches anything.
 class BackgroundQueue {
 public:
     static void dispatch(Task task);

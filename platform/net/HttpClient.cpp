@@ -35,6 +35,7 @@ HttpResult judge(const HttpTransfer& transfer, const std::vector<std::string>& a
         result.error = HttpError::TooLarge;
         break;
     case HttpTransfer::Outcome::Failed:
+    case HttpTransfer::Outcome::Cancelled:
         result.error = HttpError::Connection;
         break;
     }

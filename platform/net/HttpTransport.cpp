@@ -1,5 +1,6 @@
 #include "platform/net/HttpTransport.h"
 
+#include <algorithm>
 #include <array>
 #include <curl/curl.h>
 #include <deque>
@@ -34,6 +35,16 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* conte
     return bytes;
 }
 
+// Hands a transfer that never ran, or was taken off the multi handle, to its caller.
+void cancel(std::unique_ptr<Running> running)
+{
+    running->transfer->outcome = HttpTransfer::Outcome::Cancelled;
+    running->transfer->errorText = "cancelled: the network was closed";
+    curl_slist_free_all(running->headers);
+    running->headers = nullptr;
+    running->finished(std::move(running->transfer));
+}
+
 }
 
 struct HttpTransport::State {
@@ -41,13 +52,20 @@ struct HttpTransport::State {
     CURLSH* share { nullptr };
     std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
     std::mutex mutex;
+    // Under the mutex.
     std::deque<std::unique_ptr<Running>> pending;
-    std::vector<CURL*> idle; // finished handles kept for the next transfers (transport thread only)
+    std::thread thread;
+    bool closed { false };
+    bool stopping { false };
+    // Transport thread only.
+    std::vector<CURL*> idle; // finished handles kept for the next transfers
+    std::vector<Running*> active; // on the multi handle, each owned through its easy handle
 };
 
 HttpTransport& HttpTransport::shared()
 {
-    // Never destroyed: the transport thread runs until the process ends.
+    // Never destroyed, so that a transfer finishing late never meets a destroyed
+    // transport; the thread itself ends in close().
     static HttpTransport* transport = new HttpTransport;
     return *transport;
 }
@@ -69,19 +87,49 @@ HttpTransport::HttpTransport()
     curl_share_setopt(m_state->share, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* user) {
         static_cast<State*>(user)->shareLocks[static_cast<std::size_t>(data)].unlock();
     });
-    std::thread([this] { loop(); }).detach();
 }
 
-void HttpTransport::start(std::unique_ptr<HttpTransfer> transfer, std::function<void(std::unique_ptr<HttpTransfer>)> finished)
+void HttpTransport::start(std::unique_ptr<HttpTransfer> transfer, Finished finished)
 {
     auto running = std::make_unique<Running>();
     running->transfer = std::move(transfer);
     running->finished = std::move(finished);
     {
         std::lock_guard lock(m_state->mutex);
-        m_state->pending.push_back(std::move(running));
+        if (!m_state->closed) {
+            m_state->pending.push_back(std::move(running));
+            if (!m_state->thread.joinable())
+                m_state->thread = std::thread([this] { loop(); });
+        }
+    }
+    if (running) {
+        cancel(std::move(running));
+        return;
     }
     curl_multi_wakeup(m_state->multi);
+}
+
+void HttpTransport::close()
+{
+    std::thread thread;
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->closed = true;
+        m_state->stopping = true;
+        thread = std::move(m_state->thread);
+    }
+    if (thread.joinable()) {
+        curl_multi_wakeup(m_state->multi);
+        thread.join();
+    }
+    std::lock_guard lock(m_state->mutex);
+    m_state->stopping = false;
+}
+
+void HttpTransport::open()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->closed = false;
 }
 
 void HttpTransport::loop()
@@ -89,12 +137,28 @@ void HttpTransport::loop()
     CURLM* multi = m_state->multi;
     for (;;) {
         std::deque<std::unique_ptr<Running>> arrived;
+        bool stopping = false;
         {
             std::lock_guard lock(m_state->mutex);
             arrived.swap(m_state->pending);
+            stopping = m_state->stopping;
+        }
+        if (stopping) {
+            // Nothing can join `pending` any more: the transport was closed in the
+            // same step that asked the thread to stop.
+            for (Running* running : m_state->active) {
+                curl_multi_remove_handle(multi, running->easy);
+                m_state->idle.push_back(running->easy);
+                cancel(std::unique_ptr<Running>(running));
+            }
+            m_state->active.clear();
+            for (auto& running : arrived)
+                cancel(std::move(running));
+            return;
         }
         for (auto& owned : arrived) {
             Running* running = owned.release(); // owned by the easy handle until it finishes
+            m_state->active.push_back(running);
             HttpTransfer& t = *running->transfer;
             CURL* easy = nullptr;
             if (m_state->idle.empty()) {
@@ -167,6 +231,7 @@ void HttpTransport::loop()
             if (code != CURLE_OK)
                 t.errorText = running->errorBuffer[0] ? running->errorBuffer : curl_easy_strerror(code);
             curl_multi_remove_handle(multi, easy);
+            std::erase(m_state->active, running);
             // Handles are kept for later transfers, which set every option again.
             m_state->idle.push_back(easy);
             curl_slist_free_all(running->headers);

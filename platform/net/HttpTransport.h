@@ -10,7 +10,8 @@ namespace platform {
 
 // What came back for one transfer, before any judging of it.
 struct HttpTransfer {
-    enum class Outcome { Completed, TimedOut, InvalidURL, TooLarge, Failed };
+    // Cancelled: the transport closed before the transfer ended.
+    enum class Outcome { Completed, TimedOut, InvalidURL, TooLarge, Failed, Cancelled };
 
     // Filled by the caller.
     std::string url;
@@ -37,12 +38,26 @@ struct HttpTransfer {
 // through one curl multi handle, so any number run at once on a single thread and share
 // connections. Cookies that servers set are kept in a shared jar for the life of the
 // process and sent back, as the platform's URL loading does.
+//
+// The host owns the thread's end: it closes the transport once its run loop has ended
+// and before anything is torn down, so that no transfer outlives the run and the
+// process's static destructors never race the thread.
 class HttpTransport {
 public:
+    using Finished = std::function<void(std::unique_ptr<HttpTransfer>)>;
     static HttpTransport& shared();
 
-    // Runs the transfer; `finished` is called once, on the transport thread.
-    void start(std::unique_ptr<HttpTransfer> transfer, std::function<void(std::unique_ptr<HttpTransfer>)> finished);
+    // Runs the transfer; `finished` is called once, on the transport thread. While the
+    // transport is closed the transfer is cancelled at once, on the caller's thread.
+    void start(std::unique_ptr<HttpTransfer> transfer, Finished finished);
+
+    // Cancels every transfer under way or waiting (each still finishes, as Cancelled,
+    // so that its caller can account for it), ends the thread and cancels whatever
+    // starts later, until open(). Returns once the thread has ended; not to be called
+    // from a `finished`.
+    void close();
+    // Takes transfers again (the state at start); the thread starts with the first.
+    void open();
 
 private:
     HttpTransport();

@@ -226,6 +226,9 @@ void WebView::arrived(const std::shared_ptr<Navigation>& navigation, const HttpT
     case HttpTransfer::Outcome::Failed:
         fail(*navigation, { -1004, "Could not connect to the server." });
         return;
+    case HttpTransfer::Outcome::Cancelled:
+        fail(*navigation, { -999, "cancelled" });
+        return;
     }
     if (transfer.status >= 300 && transfer.status < 400 && !transfer.redirectURL.empty()) {
         if (++navigation->redirects > maximumRedirects) {

@@ -63,3 +63,40 @@ TEST(RunLoop, WallClockFollowsTheManualClock)
     RunLoop::main().advance(59s);
     EXPECT_EQ(RunLoop::main().wallNow() - start, std::chrono::seconds(59));
 }
+
+TEST(RunLoop, QuitEndsTheWaitForOutsideWorkFromAnyThread)
+{
+    testing_support::TempHome home;
+    auto& loop = RunLoop::main();
+    loop.beginExternalWork(); // a reply that never comes
+    std::thread stopper([&] { loop.quit(); });
+    loop.runUntilIdle();
+    stopper.join();
+    EXPECT_TRUE(loop.isQuitting());
+    // Until the loop is reset, nothing waits or runs.
+    int ran = 0;
+    loop.post([&] { ++ran; });
+    loop.advance(1s);
+    EXPECT_EQ(ran, 0);
+    loop.endExternalWork();
+    loop.reset();
+    EXPECT_FALSE(loop.isQuitting());
+}
+
+TEST(RunLoop, DiscardingAtTheEndOfARunDropsWhatOutsideWorkHandsBack)
+{
+    testing_support::TempHome home;
+    auto& loop = RunLoop::main();
+    int ran = 0;
+    loop.post([&] { ++ran; });
+    loop.postDelayed(1s, [&] { ++ran; });
+    loop.beginExternalWork();
+    std::thread worker([&] {
+        loop.post([&] { ++ran; });
+        loop.endExternalWork();
+    });
+    EXPECT_TRUE(loop.discardPending());
+    worker.join();
+    loop.advance(2s);
+    EXPECT_EQ(ran, 0);
+}

@@ -1,5 +1,6 @@
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpTransport.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempHome.h"
 
@@ -195,4 +196,27 @@ TEST_F(HttpClientTest, ManyRequestsRunAtOnceAndEachCompletesOnceOnTheMainThread)
     EXPECT_EQ(calls.size(), 9u);
     for (auto& [index, count] : calls)
         EXPECT_EQ(count, 1) << index;
+}
+
+// The end of a run: closing the network cancels what is under way (its completion is
+// handed back as outside work ending, for the host to drop) and whatever is posted while
+// it is closed, without reaching the server; opened again, it works as before.
+TEST_F(HttpClientTest, ClosingTheNetworkCancelsEveryRequestUntilItOpens)
+{
+    struct Reopen {
+        ~Reopen() { HttpTransport::shared().open(); }
+    } reopen;
+    server.reply("/unanswered", ScriptedReply::unanswered());
+    int calls = 0;
+    HttpClient().postForm(server.url("/unanswered"), Value::object(), [&](HttpResult) { ++calls; });
+    HttpTransport::shared().close();
+    EXPECT_TRUE(RunLoop::main().discardPending());
+    EXPECT_EQ(calls, 0);
+
+    auto closed = post("/while-closed");
+    EXPECT_EQ(closed.error, HttpError::Connection);
+    EXPECT_TRUE(server.requestsTo("/while-closed").empty());
+
+    HttpTransport::shared().open();
+    EXPECT_TRUE(post("/again").ok());
 }

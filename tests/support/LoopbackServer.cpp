@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -263,6 +264,14 @@ std::vector<RecordedRequest> LoopbackServer::requestsTo(const std::string& path)
         if (r.path == path)
             out.push_back(r);
     return out;
+}
+
+bool LoopbackServer::waitForRequestTo(const std::string& path, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [&] {
+        return std::any_of(m_requests.begin(), m_requests.end(), [&](const RecordedRequest& r) { return r.path == path; });
+    });
 }
 
 std::size_t LoopbackServer::requestCount() const

@@ -123,6 +123,9 @@ public:
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
     std::vector<RecordedRequest> requestsToAction(const std::string& action) const { return requestsTo(actionPath(action)); }
+    // Waits, in real time and at most the limit, until a request to the path has come:
+    // for requests that another process makes, which no main loop here waits for.
+    bool waitForRequestTo(const std::string& path, std::chrono::milliseconds limit);
     std::size_t requestCount() const;
     RecordedRequest lastRequest() const;
     void clearRequests();

@@ -38,6 +38,17 @@ TempHome::~TempHome()
 std::string TempHome::home() const { return m_root + "/home"; }
 std::string TempHome::keychain() const { return m_root + "/keychain"; }
 
+std::vector<std::string> TempHome::childEnvironment() const
+{
+    return {
+        "TALLOWICK_HOME=" + home(),
+        "TALLOWICK_KEYCHAIN_DIR=" + keychain(),
+        "TALLOWICK_SETTINGS=" + m_root + "/no-user-settings.json",
+        "XDG_CONFIG_HOME=" + m_root + "/config",
+        "XDG_DATA_HOME=" + m_root + "/data",
+    };
+}
+
 void TempHome::wipeHome()
 {
     std::error_code ec;

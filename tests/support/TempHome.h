@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -17,6 +18,9 @@ public:
     const std::string& root() const { return m_root; }
     std::string home() const;
     std::string keychain() const;
+    // What points a child process of the app (the `tallowick` command) at this home and
+    // keychain, with no user settings of the machine's: "NAME=value" entries.
+    std::vector<std::string> childEnvironment() const;
     // Wipes the home folder as a reinstall would; the keychain stays.
     void wipeHome();
     // The wall time the manual clock starts at: 2026-03-05 14:07:09 local time.

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/HttpTransport.h"
 #include "platform/services/LocationServices.h"
 #include "platform/services/OfferWall1Client.h"
 #include "platform/services/OfferWall2Client.h"
@@ -97,6 +98,8 @@ void TestApp::resetSharedState()
     OfferWall7Client::resetForTesting();
     LocationServices::resetForTesting();
     Reachability::setNetworkStatus(NetworkStatus::ReachableViaWiFi);
+    // A host run earlier in this process closes the network as it ends.
+    HttpTransport::shared().open();
 }
 
 void TestApp::setDefault(const std::string& key, OptionalValue value)

@@ -1,0 +1,230 @@
+#include "tests/e2e/ShotImage.h"
+#include "tests/e2e/VirtualDisplay.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TempHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tools/standin-server/standin/StandinServer.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sstream>
+
+using namespace testing_support;
+using platform::Rect;
+
+namespace {
+
+// The command in a real SDL2 window on an X server of the test's own, driven with real
+// pointer and key events (xdotool, through the server's XTEST), its screen read back
+// from the F12 screenshots it saves. Every wait is for something to happen, with a
+// generous limit.
+class DesktopWindow : public ::testing::Test {
+protected:
+    // The window is at twice the phone's points, whatever the display's size.
+    static constexpr int scale = 2;
+
+    void SetUp() override
+    {
+#ifndef TALLOWICK_DESKTOP
+        GTEST_SKIP() << "the command was built without SDL2 and X11: it has no window";
+#endif
+        startDisplay();
+    }
+
+    void startDisplay()
+    {
+        m_display = std::make_unique<VirtualDisplay>();
+        if (!m_display->isRunning())
+            GTEST_SKIP() << "no X server for the window: " << m_display->problem();
+    }
+
+    // Starts the app against the server and waits until its window shows.
+    ::testing::AssertionResult launch(const std::string& serverURL)
+    {
+        auto environment = m_home.childEnvironment();
+        for (auto& entry : m_display->environment())
+            environment.push_back(entry);
+        m_app = std::make_unique<ChildProcess>(std::vector<std::string> { TALLOWICK_BINARY, "--scale", "2", "--screen", "320x568",
+                                                   "--shots", m_home.root() + "/shots", "--server", serverURL },
+            environment);
+        if (!m_app->started())
+            return ::testing::AssertionFailure() << "the command did not start";
+        if (!m_app->waitForOutput("tallowick: mouse = finger"))
+            return ::testing::AssertionFailure() << "the app never said it was ready\n" << everything();
+        std::string found;
+        auto searched = xdotool({ "search", "--sync", "--onlyvisible", "--pid", std::to_string(m_app->pid()) }, &found);
+        if (!searched)
+            return searched;
+        m_window = found.substr(0, found.find('\n'));
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult xdotool(std::vector<std::string> arguments, std::string* output = nullptr)
+    {
+        arguments.insert(arguments.begin(), "xdotool");
+        auto finished = ChildProcess::run(arguments, m_display->environment());
+        if (output)
+            *output = finished.output;
+        if (finished.status != 0) {
+            std::ostringstream line;
+            for (const auto& argument : arguments)
+                line << argument << ' ';
+            if (finished.status < 0 && finished.output.empty())
+                line << "(did not run or end: Debian's xdotool package is needed) ";
+            return ::testing::AssertionFailure() << line.str() << "-> " << finished.status << "\n" << finished.output;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    std::string pixels(double points) const { return std::to_string(static_cast<int>(points * scale)); }
+
+    // A finger's press, drag and lift, in points, as mouse events.
+    ::testing::AssertionResult swipe(platform::Point from, platform::Point to)
+    {
+        std::vector<std::string> chain { "mousemove", "--window", m_window, "--sync", pixels(from.x), pixels(from.y), "mousedown", "1" };
+        constexpr int moves = 10;
+        for (int i = 1; i <= moves; ++i) {
+            double t = static_cast<double>(i) / moves;
+            for (const char* word : { "mousemove", "--window" })
+                chain.push_back(word);
+            chain.push_back(m_window);
+            chain.push_back(pixels(from.x + (to.x - from.x) * t));
+            chain.push_back(pixels(from.y + (to.y - from.y) * t));
+        }
+        chain.push_back("mouseup");
+        chain.push_back("1");
+        return xdotool(chain);
+    }
+
+    ::testing::AssertionResult click(platform::Point at)
+    {
+        return xdotool({ "mousemove", "--window", m_window, "--sync", pixels(at.x), pixels(at.y), "click", "1" });
+    }
+
+    // F12, then the screenshot the app says it wrote.
+    std::unique_ptr<ShotImage> screenshot()
+    {
+        if (!xdotool({ "key", "F12" }))
+            return nullptr;
+        // Each shot has its line; this one's follows those of the shots before.
+        auto paths = m_app->waitForLinesStarting("tallowick: screenshot ", m_shots + 1);
+        if (paths.size() <= m_shots)
+            return nullptr;
+        return std::make_unique<ShotImage>(paths[m_shots++], scale);
+    }
+
+    std::string everything() const
+    {
+        return m_app ? m_app->output() + "\n--- errors ---\n" + m_app->errors() : std::string();
+    }
+
+    // The way out asked of the app is taken in order: the status it ends with, and no
+    // sanitizer report on the way.
+    void expectEnd(int status, const std::string& said)
+    {
+        auto ended = m_app->waitForExit();
+        ASSERT_TRUE(ended) << "the app did not end\n" << everything();
+        EXPECT_EQ(*ended, status) << everything();
+        if (!said.empty()) {
+            EXPECT_NE(everything().find(said), std::string::npos) << everything();
+        }
+        EXPECT_EQ(m_app->errors().find("Sanitizer"), std::string::npos) << m_app->errors();
+        EXPECT_EQ(m_app->errors().find("runtime error"), std::string::npos) << m_app->errors();
+        EXPECT_EQ(m_app->errors().find("double free"), std::string::npos) << m_app->errors();
+    }
+
+    TempHome m_home;
+    std::unique_ptr<VirtualDisplay> m_display;
+    std::unique_ptr<ChildProcess> m_app;
+    std::string m_window;
+    std::size_t m_shots { 0 };
+};
+
+}
+
+// A first run as a person has it: the guide swiped through with the mouse, its button
+// clicked, the number typed into the login screen's phone field; the shot shows the typed
+// digits in the field, and the window manager's close ends the app with status 0.
+TEST_F(DesktopWindow, GuideToLoginWithMouseAndKeysThenClose)
+{
+    standin::ServerOptions options;
+    options.port = 0;
+    options.dataDir = m_home.root() + "/standin-data";
+    options.logRequests = false;
+    standin::StandinServer server(options);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(launch("http://127.0.0.1:" + std::to_string(server.port()) + "/app188/"));
+
+    std::string geometry;
+    ASSERT_TRUE(xdotool({ "getwindowgeometry", "--shell", m_window }, &geometry));
+    EXPECT_NE(geometry.find("WIDTH=640\n"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("HEIGHT=1136\n"), std::string::npos) << geometry;
+
+    // Each swipe turns one page: past half a page it settles on the next, whatever its
+    // speed; the last page's button sits under the click from 7/8 of the turn on.
+    ASSERT_TRUE(swipe({ 300, 300 }, { 20, 300 }));
+    ASSERT_TRUE(swipe({ 300, 300 }, { 20, 300 }));
+    ASSERT_TRUE(click({ 160, 473 })); // 开始赚钱
+    ASSERT_TRUE(click({ 175, 207 })); // the phone field
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", m_window }));
+
+    const Rect phoneField { 67.5, 184, 215, 46 };
+    const ShotImage::Rgb textColour { 50, 50, 50 };
+    const ShotImage::Rgb caretColour { 0, 122, 255 };
+    auto empty = screenshot();
+    ASSERT_TRUE(empty && empty->isLoaded()) << everything();
+    EXPECT_GT(empty->count(caretColour, phoneField), 0) << "the phone field did not take the keyboard";
+    int textBefore = empty->count(textColour, phoneField);
+
+    ASSERT_TRUE(xdotool({ "type", "13800138000" }));
+    auto typed = screenshot();
+    ASSERT_TRUE(typed && typed->isLoaded()) << everything();
+    EXPECT_GT(typed->count(textColour, phoneField), textBefore + 200) << "the digits are not in the field";
+
+    ASSERT_TRUE(m_display->closeWindow(std::stoul(m_window)));
+    expectEnd(0, "");
+}
+
+// Every way out of the window, taken while the login screen's first request is still
+// waiting for its reply, ends the run in order: the network's thread stopped and the
+// reply dropped before anything is torn down, with the status that says how it ended.
+TEST_F(DesktopWindow, EveryWayOutEndsInOrderWithARequestInFlight)
+{
+    struct Case {
+        const char* way;
+        std::function<void()> take;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        { "SIGTERM", [this] { m_app->signal(SIGTERM); }, 0, "tallowick: stopped by SIGTERM" },
+        { "Ctrl-C", [this] { m_app->signal(SIGINT); }, 0, "tallowick: stopped by SIGINT" },
+        { "window destroyed from outside", [this] { EXPECT_TRUE(xdotool({ "windowclose", m_window })); }, 0,
+            "tallowick: the window was closed from outside" },
+        { "connection killed", [this] { EXPECT_TRUE(xdotool({ "windowkill", m_window })); }, 1,
+            "tallowick: lost the connection to the display" },
+        { "display gone", [this] { m_display->stop(); }, 1, "tallowick: lost the connection to the display" },
+    };
+    // Past the guide on an earlier run: the login screen comes first.
+    platform::UserDefaults::standard().setObject("isGuided", platform::Value("YES"));
+    platform::UserDefaults::standard().synchronize();
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        if (!m_display)
+            startDisplay();
+        ASSERT_TRUE(m_display->isRunning()) << m_display->problem();
+        LoopbackServer server;
+        server.replyToAction("getConfig", ScriptedReply::unanswered());
+        ASSERT_TRUE(launch(server.appBaseURL()));
+        ASSERT_TRUE(server.waitForRequestTo(LoopbackServer::actionPath("getConfig"), ChildProcess::patience)) << everything();
+
+        c.take();
+        expectEnd(c.status, c.said);
+        m_app.reset();
+        m_display.reset();
+    }
+}
