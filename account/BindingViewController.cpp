@@ -1,13 +1,13 @@
 #include "account/BindingViewController.h"
 
 #include "account/CodeCountdown.h"
-#include "app/AppDelegate.h"
 #include "platform/services/SmsVerification.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "server/FirstHttpRequest.h"
+#include "support/AppShell.h"
 #include "support/Flashpane.h"
 #include "support/MyTool.h"
 #include "support/Toast.h"
@@ -147,8 +147,8 @@ void BindingViewController::registerFinished(const OptionalValue& result)
 
 void BindingViewController::showAlertView()
 {
-    auto delegate = AppDelegate::shared();
-    auto window = delegate ? delegate->window() : nullptr;
+    auto shell = AppShell::shared();
+    auto window = shell ? shell->window() : nullptr;
     if (!window)
         return;
     Rect screen = Screen::mainBounds();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "account/KindModifyView.h"
-#include "app/BaseReturnViewController.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "support/BaseReturnViewController.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "platform/foundation/Values.h"
+#include "support/BaseReturnViewController.h"
 
 #include <string>
 

@@ -2,8 +2,6 @@
 
 #include "account/ForgetViewController.h"
 #include "account/RegisterViewController.h"
-#include "app/AppDelegate.h"
-#include "app/MainTabBarController.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -11,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "server/FirstHttpRequest.h"
+#include "support/AppShell.h"
 #include "support/FileManager.h"
 #include "support/Flashpane.h"
 #include "support/MyTool.h"
@@ -69,8 +68,8 @@ void LoginViewController::viewDidLoad()
     Rect loginFrame = m_loginBtn->frame();
     m_forgetBtn = makeButton(ForgetTag, { loginFrame.maxX() - 67.5, loginFrame.maxY() + 15, 67.5, 15 }, "login_12");
 
-    if (auto delegate = AppDelegate::shared())
-        delegate->checkVersion();
+    if (auto shell = AppShell::shared())
+        shell->checkVersion();
 }
 
 std::shared_ptr<Button> LoginViewController::makeButton(int tag, const Rect& frame, const char* image)
@@ -160,14 +159,14 @@ void LoginViewController::loginFinished(const std::string& phone, const Optional
         FileManager::saveObjectWith(*info);
     MyTool::saveObject(Value("YES"), "isLogined");
     MyTool::saveObject(Value(phone), "phoneNumber");
-    auto delegate = AppDelegate::shared();
-    if (!delegate)
+    auto shell = AppShell::shared();
+    if (!shell)
         return;
     // The new root lets go of the login flow and this screen with it; the reply's
     // closure still holds the screen for the rest of this call.
-    if (auto window = delegate->window())
-        window->setRootViewController(std::make_shared<MainTabBarController>());
-    delegate->setTagsAliasWith(replaceString(phone), registerDate);
+    if (auto window = shell->window())
+        window->setRootViewController(shell->newMainTabBarController());
+    shell->setTagsAliasWith(replaceString(phone), registerDate);
 }
 
 void LoginViewController::textFieldDidBeginEditing(TextField& field)

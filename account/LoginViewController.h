@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/BaseViewController.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "server/LoginInfo.h"
+#include "support/BaseViewController.h"
 
 #include <memory>
 #include <optional>

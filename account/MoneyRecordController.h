@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "platform/ui/TableView.h"
 #include "server/MoneyRecord.h"
+#include "support/BaseReturnViewController.h"
 #include "support/PagedList.h"
 
 #include <cstdint>

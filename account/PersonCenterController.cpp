@@ -8,17 +8,15 @@
 #include "account/SecCustomCell.h"
 #include "account/SystemMessageController.h"
 #include "account/ThirdCustomCell.h"
-#include "app/AppDelegate.h"
-#include "app/BaseNavigationController.h"
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "rewards/CreditWebViewController.h"
-#include "rewards/ExchangeResultController.h"
 #include "server/FirstHttpRequest.h"
 #include "server/LoginInfo.h"
+#include "support/AppShell.h"
+#include "support/BaseNavigationController.h"
 #include "support/FileManager.h"
 #include "support/Flashpane.h"
 #include "support/MyTool.h"
@@ -125,7 +123,8 @@ void PersonCenterController::tableViewDidSelectRowAtIndexPath(TableView&, const 
         navigation->pushViewController(std::make_shared<SystemMessageController>(), true);
         break;
     case payoutsRow:
-        navigation->pushViewController(std::make_shared<ExchangeResultController>(), true);
+        if (auto shell = AppShell::shared())
+            navigation->pushViewController(shell->newExchangeResultController(), true);
         break;
     case exchangesRow:
         openExchangeRecords();
@@ -160,7 +159,8 @@ void PersonCenterController::openExchangeRecords()
         auto self = weak.lock();
         if (!self || !self->navigationController())
             return;
-        self->navigationController()->pushViewController(std::make_shared<CreditWebViewController>(*address), true);
+        if (auto shell = AppShell::shared())
+            self->navigationController()->pushViewController(shell->newCreditWebViewController(*address), true);
     });
 }
 
@@ -181,11 +181,11 @@ void PersonCenterController::finishLogout()
 {
     // The server has ended the session: the device follows whether or not the centre
     // is still on screen, so that it never believes itself logged in alone.
-    auto delegate = AppDelegate::shared();
-    if (delegate && delegate->window())
-        delegate->window()->setRootViewController(std::make_shared<BaseNavigationController>(std::make_shared<LoginViewController>()));
+    auto shell = AppShell::shared();
+    if (shell && shell->window())
+        shell->window()->setRootViewController(std::make_shared<BaseNavigationController>(std::make_shared<LoginViewController>()));
     for (const char* key : { "isLogined", "phoneNumber", "aliName", "aliAccount" })
         MyTool::removeObjectForKey(key);
-    if (delegate)
-        delegate->resetAlias("111");
+    if (shell)
+        shell->resetAlias("111");
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "account/ProtocolView.h"
-#include "app/BaseReturnViewController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "support/BaseReturnViewController.h"
 
 #include <memory>
 

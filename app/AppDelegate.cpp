@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include "account/LoginViewController.h"
-#include "app/BaseNavigationController.h"
 #include "app/CheckVersionView.h"
 #include "app/GuideViewController.h"
 #include "app/MainTabBarController.h"
@@ -14,9 +13,12 @@
 #include "platform/services/SmsVerification.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Screen.h"
+#include "rewards/CreditWebViewController.h"
+#include "rewards/ExchangeResultController.h"
 #include "server/FirstHttpRequest.h"
 #include "server/StringUUID.h"
 #include "server/VersionModel.h"
+#include "support/BaseNavigationController.h"
 #include "support/Flashpane.h"
 #include "support/MyTool.h"
 #include "support/ZJLocationManager.h"
@@ -100,6 +102,21 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(Application&, const V
     PushService::shared().registerForRemoteNotificationTypes(PushService::typeBadge | PushService::typeSound | PushService::typeAlert);
     PushService::shared().setupWithOption(launchOptions);
     return true;
+}
+
+std::shared_ptr<ViewController> AppDelegate::newMainTabBarController()
+{
+    return std::make_shared<MainTabBarController>();
+}
+
+std::shared_ptr<ViewController> AppDelegate::newExchangeResultController()
+{
+    return std::make_shared<ExchangeResultController>();
+}
+
+std::shared_ptr<ViewController> AppDelegate::newCreditWebViewController(const std::string& url)
+{
+    return std::make_shared<CreditWebViewController>(url);
 }
 
 void AppDelegate::registerSmsAndShare()

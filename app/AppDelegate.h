@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/AppShell.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,8 +19,9 @@ class VersionModel;
 // The application delegate: the launch sequence (window, reachability, the outside
 // services' clients, the first screen, the update check, push registration), the life
 // cycle, and three services that screens call: the update check, the push tags and
-// alias, and the alias reset at logout.
-class AppDelegate : public platform::ApplicationDelegate {
+// alias, and the alias reset at logout. It is the shell that the screens reach through
+// AppShell.
+class AppDelegate : public platform::ApplicationDelegate, public AppShell {
 public:
     using Tags = platform::PushService::Tags;
 
@@ -51,11 +53,16 @@ public:
     std::shared_ptr<platform::View> view() const { return m_view.lock(); }
     std::shared_ptr<CheckVersionView> versionView() const { return m_versionView.lock(); }
 
+    // --- Screens made for the screens below the shell ---
+    std::shared_ptr<platform::ViewController> newMainTabBarController() override;
+    std::shared_ptr<platform::ViewController> newExchangeResultController() override;
+    std::shared_ptr<platform::ViewController> newCreditWebViewController(const std::string& url) override;
+
     // --- Update check ---
     // Asks the server for the version configuration and shows the forced prompt (style
     // 1) when this build is below the minimum, else the optional one (style 0) when it
     // is below the newest. A failed request shows nothing.
-    void checkVersion();
+    void checkVersion() override;
     void addCheckVersionViewWithmodel(const std::shared_ptr<VersionModel>& model, int style);
     // Removes one prompt: the overlay and card that belong together.
     void diss(const std::shared_ptr<platform::View>& overlay, const std::shared_ptr<platform::View>& card);
@@ -67,11 +74,11 @@ public:
     // --- Push tags and alias ---
     // Starts the location lookup; every answer sends the registration-date tag ("N_login"
     // without a date), the province and city tags and the alias.
-    void setTagsAliasWith(const std::optional<std::string>& alias, const std::optional<std::string>& registerTime);
+    void setTagsAliasWith(const std::optional<std::string>& alias, const std::optional<std::string>& registerTime) override;
     static void setTags(Tags& tags, const std::string& tag);
     // Sends a new alias (logout sends "111"); an empty text sends nothing. Later
     // location answers no longer carry the alias or date of the earlier tagging.
-    void resetAlias(const std::string& alias);
+    void resetAlias(const std::string& alias) override;
     void tagsAliasCallback(int resultCode, const std::optional<Tags>& tags, const std::optional<std::string>& alias);
     // The set as readable text for the log; none for an empty set.
     static std::optional<std::string> logSet(const std::optional<Tags>& tags);

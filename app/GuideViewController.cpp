@@ -2,13 +2,13 @@
 
 #include "account/LoginViewController.h"
 #include "app/AppDelegate.h"
-#include "app/BaseNavigationController.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "support/BaseNavigationController.h"
 #include "support/MyTool.h"
 
 #include <cstdio>

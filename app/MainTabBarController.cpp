@@ -1,11 +1,11 @@
 #include "app/MainTabBarController.h"
 
-#include "app/BaseNavigationController.h"
-#include "app/BaseViewController.h"
 #include "rewards/FriendsViewController.h"
 #include "rewards/ProfitViewController.h"
 #include "rewards/QuickMoneyController.h"
 #include "rewards/ShareViewController.h"
+#include "support/BaseNavigationController.h"
+#include "support/BaseViewController.h"
 
 using namespace platform;
 

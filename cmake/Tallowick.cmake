@@ -1,18 +1,29 @@
-# A library made of every source file below the given folders.
+# A library made of every source file below the given folders (but the EXCLUDE ones,
+# relative to the checkout), linking PUBLIC what its headers need and PRIVATE what only
+# its sources use. Each library also gets a link check, <name>_links: a program made of
+# every object of the library and nothing but what the library links, so that a call
+# into a library it may not use fails the build, although a static library is never
+# linked on its own. scripts/check-layers catches the includes that need no linking.
 function(tw_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;PUBLIC;PRIVATE" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
         list(APPEND sources ${found})
+    endforeach()
+    foreach(file IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/${file}")
     endforeach()
     if(NOT sources)
         set(sources "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
     endif()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
     target_compile_definitions(${name} PUBLIC TALLOWICK_RESOURCE_DIR="${TALLOWICK_RESOURCE_DIR}")
+
+    add_executable(${name}_links "${CMAKE_SOURCE_DIR}/cmake/link-check.cpp")
+    target_link_libraries(${name}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
 endfunction()
 
 # One test program per folder of tests/, each test registered with CTest.

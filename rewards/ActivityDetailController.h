@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/WebView.h"
 #include "server/HotListHuoDongList.h"
+#include "support/BaseReturnViewController.h"
 
 #include <memory>
 #include <utility>

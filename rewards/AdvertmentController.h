@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "platform/ui/WebView.h"
+#include "support/BaseReturnViewController.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/URLRequest.h"
 #include "platform/ui/WebView.h"
+#include "support/BaseReturnViewController.h"
 
 #include <memory>
 #include <optional>

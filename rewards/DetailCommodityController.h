@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/TextField.h"
 #include "server/CommodityDetailItem.h"
 #include "server/extractModel.h"
+#include "support/BaseReturnViewController.h"
 
 #include <memory>
 #include <string>

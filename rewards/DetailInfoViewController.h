@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "server/AppDetailAppad.h"
+#include "support/BaseReturnViewController.h"
 
 #include <cstdint>
 #include <memory>

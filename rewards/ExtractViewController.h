@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "server/extractModel.h"
+#include "support/BaseReturnViewController.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BaseViewController.h"
+#include "support/BaseViewController.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "platform/ui/ScrollView.h"
 #include "rewards/DetailMissionView.h"
 #include "rewards/SigleMissionView.h"
 #include "server/MissionList.h"
+#include "support/BaseReturnViewController.h"
 
 #include <memory>
 #include <utility>

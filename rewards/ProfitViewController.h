@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/BaseViewController.h"
-#include "platform/foundation/Values.h"
 #include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/BannerCarousel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "server/AdverAdList.h"
+#include "support/BaseViewController.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,6 @@
 
 #include "rewards/ProfitViewController.h"
 
-#include "app/AppDelegate.h"
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/services/ShareService.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Window.h"
 #include "rewards/CodeView.h"
 #include "server/FirstHttpRequest.h"
+#include "support/AppShell.h"
 #include "support/Flashpane.h"
 #include "support/Toast.h"
 
@@ -24,8 +24,8 @@ const char* const shareTitle = "【现金红包】一大波现金红包来袭";
 
 std::shared_ptr<Window> appWindow()
 {
-    auto delegate = AppDelegate::shared();
-    return delegate ? delegate->window() : nullptr;
+    auto shell = AppShell::shared();
+    return shell ? shell->window() : nullptr;
 }
 
 // The link's two parts as the server sent them; nothing when either is missing, since

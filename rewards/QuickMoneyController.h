@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/BaseViewController.h"
 #include "platform/services/OfferWall2Client.h"
 #include "platform/services/OfferWall7Client.h"
 #include "platform/services/OfferWall7Delegate.h"
 #include "platform/ui/CollectionView.h"
 #include "server/MakeMoneyMainModel.h"
+#include "support/BaseViewController.h"
 
 #include <memory>
 #include <optional>

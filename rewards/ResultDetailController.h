@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "platform/foundation/Timer.h"
 #include "rewards/ShareView.h"
 #include "server/ExchangeResultModel.h"
+#include "support/BaseReturnViewController.h"
 
 #include <memory>
 #include <string>

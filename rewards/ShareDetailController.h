@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/BaseReturnViewController.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/WebView.h"
 #include "server/WXinShareListAds.h"
+#include "support/BaseReturnViewController.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/BaseViewController.h"
 #include "platform/ui/TableView.h"
 #include "server/WXinShareListAds.h"
+#include "support/BaseViewController.h"
 #include "support/PagedList.h"
 
 #include <cstdint>

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/ui/Button.h"
-#include "server/MissionList.h"
 
 #include <memory>
+
+// The task model belongs to the server layer above; the button only holds one.
+class MissionList;
 
 // A button that carries a little state for its owner: a tick box's ticked flag, or the
 // task that a task row's button stands for.

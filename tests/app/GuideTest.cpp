@@ -1,10 +1,10 @@
 #include "account/LoginViewController.h"
-#include "app/BaseNavigationController.h"
 #include "app/GuideViewController.h"
 #include "platform/services/LocationServices.h"
 #include "platform/services/PushService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "support/BaseNavigationController.h"
 #include "support/MyTool.h"
 #include "tests/support/TestApp.h"
 

@@ -1,6 +1,5 @@
 #include "account/LoginViewController.h"
 #include "app/AppDelegate.h"
-#include "app/BaseNavigationController.h"
 #include "app/GuideViewController.h"
 #include "app/MainTabBarController.h"
 #include "platform/foundation/AppEnvironment.h"
@@ -10,6 +9,7 @@
 #include "platform/services/ServiceCallLog.h"
 #include "platform/services/ShareService.h"
 #include "platform/ui/Application.h"
+#include "support/BaseNavigationController.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestApp.h"
 

@@ -1,7 +1,4 @@
 #include "app/AppDelegate.h"
-#include "app/BaseNavigationController.h"
-#include "app/BaseReturnViewController.h"
-#include "app/BaseViewController.h"
 #include "app/MainTabBarController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -10,6 +7,9 @@
 #include "rewards/ProfitViewController.h"
 #include "rewards/QuickMoneyController.h"
 #include "rewards/ShareViewController.h"
+#include "support/BaseNavigationController.h"
+#include "support/BaseReturnViewController.h"
+#include "support/BaseViewController.h"
 #include "tests/support/TestApp.h"
 
 #include <gtest/gtest.h>

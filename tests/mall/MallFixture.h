@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/BaseNavigationController.h"
-#include "app/BaseViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "rewards/CreditWebView.h"
 #include "rewards/CreditWebViewController.h"
+#include "support/BaseNavigationController.h"
+#include "support/BaseViewController.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestApp.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/BaseNavigationController.h"
-#include "app/BaseViewController.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "support/BaseNavigationController.h"
+#include "support/BaseViewController.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestApp.h"
 

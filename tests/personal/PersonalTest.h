@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/BaseNavigationController.h"
-#include "app/BaseViewController.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/Window.h"
 #include "server/LoginInfo.h"
+#include "support/BaseNavigationController.h"
+#include "support/BaseViewController.h"
 #include "support/FileManager.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestApp.h"

@@ -1,4 +1,4 @@
-#include "app/BaseViewController.h"
+#include "support/BaseViewController.h"
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/AttributedString.h"

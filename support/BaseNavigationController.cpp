@@ -1,4 +1,4 @@
-#include "app/BaseNavigationController.h"
+#include "support/BaseNavigationController.h"
 
 using namespace platform;
 

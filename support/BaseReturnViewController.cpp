@@ -1,4 +1,4 @@
-#include "app/BaseReturnViewController.h"
+#include "support/BaseReturnViewController.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
