@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationBar.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/Screen.h"
 
@@ -97,8 +98,20 @@ void NavigationBar::layoutSubviews()
         Rect f = m_shownRight->frame();
         m_shownRight->setFrame({ w - itemMargin - f.width(), middle - f.height() / 2, f.width(), f.height() });
     }
-    if (m_shownTitle)
+    if (m_shownTitle) {
+        // A title view that is a label is given the width its text needs when its own
+        // frame is narrower, within the room the bar items leave on either side of the
+        // centre; it never shrinks below the frame it was given.
+        if (auto* label = dynamic_cast<Label*>(m_shownTitle.get())) {
+            double side = std::max(m_shownLeft ? m_shownLeft->frame().width() : 0.0, m_shownRight ? m_shownRight->frame().width() : 0.0);
+            double room = w - 2 * (itemMargin + (side > 0 ? side + itemMargin : 0));
+            Rect f = label->frame();
+            double wanted = std::min(label->sizeThatFits({}).width, room);
+            if (wanted > f.width())
+                label->setFrame({ f.x(), f.y(), wanted, f.height() });
+        }
         m_shownTitle->setCenter({ w / 2, middle });
+    }
 }
 
 void NavigationBar::draw(Painter& painter)

@@ -1,7 +1,9 @@
 #include "tests/ui/UITest.h"
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingPainter.h"
 #include "platform/ui/TabBarController.h"
@@ -323,4 +325,38 @@ TEST_F(UITest, ApplicationRunsTheDelegatesLifeCycle)
     EXPECT_EQ(app.openedURLs(), std::vector<std::string> { "itms-services://?action=download-manifest" });
     // A touch no view handles ends at the delegate, the last responder.
     EXPECT_EQ(app.nextResponder(), delegate.get());
+}
+
+// A label as title view keeps its frame when its text fits, and otherwise gets the width
+// its text needs, up to the room the bar items leave; it stays centred on the bar.
+TEST_F(UITest, ATitleLabelWidensToItsTextWithinTheRoomTheItemsLeave)
+{
+    static const struct {
+        const char* text;
+        bool rightItem;
+        double expectedWidth; // 0: the text's own width
+    } cases[] = {
+        { "收益", false, 120 },
+        { "分享赚钱MakeMoney分享赚钱", false, 0 },
+        { "分享赚钱MakeMoney分享赚钱分享赚钱MakeMoney", false, 320 - 2 * 8 },
+        { "分享赚钱MakeMoney分享赚钱分享赚钱MakeMoney", true, 320 - 2 * (8 + 40 + 8) },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        auto root = std::make_shared<ViewController>();
+        auto label = std::make_shared<Label>(Rect { 0, 0, 120, 40 });
+        label->setFont(Font::systemFont(17));
+        label->setText(row.text);
+        root->navigationItem().setTitleView(label);
+        if (row.rightItem)
+            root->navigationItem().setRightBarButtonItem(std::make_shared<BarButtonItem>(std::make_shared<View>(Rect { 0, 0, 40, 30 })));
+        auto nav = std::make_shared<NavigationController>(root);
+        window->setRootViewController(nav);
+        window->layoutIfNeeded();
+
+        double expected = row.expectedWidth > 0 ? row.expectedWidth : label->sizeThatFits({}).width;
+        EXPECT_DOUBLE_EQ(label->bounds().width(), expected);
+        EXPECT_DOUBLE_EQ(label->bounds().height(), 40);
+        EXPECT_DOUBLE_EQ(label->frame().midX(), 160);
+    }
 }
