@@ -3,6 +3,7 @@
 #include "tools/standin-server/standin/BaseAddress.h"
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 using StandinPictures = StandinFixture;
@@ -131,4 +132,48 @@ TEST(StandinBaseAddress, SampleAddressesMoveToThePortInUse)
     EXPECT_EQ(reply["other"], "http://127.0.0.1:88181/standin/img/a.png");
     EXPECT_EQ(reply["elsewhere"], "http://mall.example/http://127.0.0.1:8818/");
     EXPECT_EQ(reply["amount"], 10);
+}
+
+// The ad page, the activity pages, the share previews and the invitation link open the
+// pages the sample data names, served like the pictures from their own folder only.
+TEST_F(StandinPictures, EveryPageTheSampleDataNamesIsServed)
+{
+    const std::string pagePath = "/standin/web/";
+    std::set<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(standin::ServerOptions().seedDir)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path());
+        json seed = json::parse(in);
+        std::function<void(const json&)> collect = [&](const json& value) {
+            if (value.is_string()) {
+                const auto& text = value.get_ref<const std::string&>();
+                auto at = text.find(pagePath);
+                if (at != std::string::npos && text.size() > at + pagePath.size())
+                    paths.insert(text.substr(at, text.find('?', at) - at));
+            } else if (value.is_structured()) {
+                for (const auto& child : value)
+                    collect(child);
+            }
+        };
+        collect(seed);
+        if (entry.path().filename() == "config.json")
+            paths.insert(pagePath + seed.at("shareUrl").get<std::string>());
+    }
+    ASSERT_GE(paths.size(), 6u);
+
+    httplib::Client http("127.0.0.1", m_server->port());
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        auto got = http.Get(path);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->status, 200);
+        EXPECT_EQ(got->get_header_value("Content-Type"), "text/html; charset=utf-8");
+        EXPECT_NE(got->body.find("<h1>"), std::string::npos);
+    }
+    for (const char* path : { "/standin/web/missing.html", "/standin/web/..%2Fconfig.json", "/standin/web/../config.json", "/standin/web/ad301.png" }) {
+        auto got = http.Get(path);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->status, 404) << path;
+    }
 }

@@ -1,7 +1,7 @@
 #include "tools/standin-server/standin/StandinServer.h"
 
 #include "tools/standin-server/standin/BaseAddress.h"
-#include "tools/standin-server/standin/PictureRoutes.h"
+#include "tools/standin-server/standin/SampleFiles.h"
 #include "tools/standin-server/standin/Reply.h"
 #include "tools/standin-server/standin/RequestFrame.h"
 #include "tools/standin-server/standin/TextRules.h"
@@ -61,7 +61,7 @@ StandinServer::StandinServer(ServerOptions options)
         handleSmsVerify(request, response);
     });
     m_mall.install(m_http);
-    PictureRoutes::install(m_http, m_backend->options().seedDir / "img");
+    SampleFiles::install(m_http, m_backend->options().seedDir);
     // Whatever the HTTP layer refuses by itself (no such path, a body too large)
     // still answers with a JSON object.
     m_http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
