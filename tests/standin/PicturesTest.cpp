@@ -3,7 +3,6 @@
 #include "tools/standin-server/standin/BaseAddress.h"
 
 #include <fstream>
-#include <functional>
 #include <set>
 
 using StandinPictures = StandinFixture;
@@ -14,15 +13,16 @@ using nlohmann::json;
 
 constexpr const char* picturePath = "/standin/img/";
 
-void collectPictureAddresses(const json& value, std::set<std::string>& into)
+// Every text anywhere in the value that holds the path.
+void collectAddresses(const json& value, const std::string& path, std::set<std::string>& into)
 {
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
-        if (text.find(picturePath) != std::string::npos)
+        if (text.find(path) != std::string::npos)
             into.insert(text);
     } else if (value.is_structured()) {
         for (const auto& child : value)
-            collectPictureAddresses(child, into);
+            collectAddresses(child, path, into);
     }
 }
 
@@ -71,7 +71,7 @@ TEST_F(StandinPictures, EveryPictureTheRepliesNameIsServedOnTheServersOwnPort)
         fields["account"] = phone;
         Answer answer = post(call.action, fields, device(1));
         ASSERT_EQ(answer.result(), 10000) << call.action;
-        collectPictureAddresses(answer.body, fromReplies);
+        collectAddresses(answer.body, picturePath, fromReplies);
     }
 
     // Every picture address anywhere in the sample files, as a reply would name it.
@@ -83,7 +83,7 @@ TEST_F(StandinPictures, EveryPictureTheRepliesNameIsServedOnTheServersOwnPort)
         json seed = json::parse(in);
         standin::rebaseSampleAddresses(seed, base);
         std::set<std::string> found;
-        collectPictureAddresses(seed, found);
+        collectAddresses(seed, picturePath, found);
         // The mall's pages name their pictures by path on the stand-in's own site.
         for (const auto& address : found)
             fromSeed.insert(address.starts_with("/") ? base + address : address);
@@ -145,18 +145,10 @@ TEST_F(StandinPictures, EveryPageTheSampleDataNamesIsServed)
             continue;
         std::ifstream in(entry.path());
         json seed = json::parse(in);
-        std::function<void(const json&)> collect = [&](const json& value) {
-            if (value.is_string()) {
-                const auto& text = value.get_ref<const std::string&>();
-                auto at = text.find(pagePath);
-                if (at != std::string::npos && text.size() > at + pagePath.size())
-                    paths.insert(text.substr(at, text.find('?', at) - at));
-            } else if (value.is_structured()) {
-                for (const auto& child : value)
-                    collect(child);
-            }
-        };
-        collect(seed);
+        std::set<std::string> found;
+        collectAddresses(seed, pagePath, found);
+        for (const auto& address : found)
+            paths.insert(address.substr(address.find(pagePath), address.find('?') - address.find(pagePath)));
         if (entry.path().filename() == "config.json")
             paths.insert(pagePath + seed.at("shareUrl").get<std::string>());
     }
