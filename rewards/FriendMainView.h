@@ -43,7 +43,6 @@ public:
     const std::shared_ptr<platform::Button>& copyButton() const { return m_copyButton; }
 
 private:
-
     std::shared_ptr<FriendMainModel> m_friendMainModel;
     ShowShareView m_showShareView;
     std::shared_ptr<platform::View> m_headerView;

@@ -25,7 +25,6 @@ public:
     const std::shared_ptr<FriendMainView>& mainView() const { return m_mainView; }
 
 private:
-
     std::shared_ptr<FriendMainView> m_mainView;
     bool m_loading { false };
 };

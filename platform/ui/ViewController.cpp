@@ -148,10 +148,6 @@ std::string ViewController::debugDescription() const
     return name + (m_title.empty() ? "" : " '" + m_title + "'");
 }
 
-}
-
-namespace platform {
-
 ViewController* ViewController::containerRoot()
 {
     ViewController* root = this;

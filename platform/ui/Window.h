@@ -10,9 +10,9 @@ namespace platform {
 class ViewController;
 
 // The root of a view tree on screen. The window owns its root view controller; a new
-// root replaces the old one, and whatever the old one presents, without animation, and the old tree is let go once the
-// current event has been handled (so a button in the old tree may swap the root from
-// its own action). Touches enter the app here.
+// root replaces the old one, and whatever the old one presents, without animation, and
+// the old tree is let go once the current event has been handled (so a button in the
+// old tree may swap the root from its own action). Touches enter the app here.
 class Window : public View {
 public:
     Window();

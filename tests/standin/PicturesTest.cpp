@@ -3,6 +3,7 @@
 #include "tools/standin-server/standin/BaseAddress.h"
 
 #include <fstream>
+#include <map>
 #include <set>
 
 using StandinPictures = StandinFixture;
@@ -24,6 +25,19 @@ void collectAddresses(const json& value, const std::string& path, std::set<std::
         for (const auto& child : value)
             collectAddresses(child, path, into);
     }
+}
+
+// The sample data's JSON files by name, as the stand-in reads them.
+std::map<std::string, json> sampleFiles()
+{
+    std::map<std::string, json> files;
+    for (const auto& entry : std::filesystem::directory_iterator(standin::ServerOptions().seedDir)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path());
+        files[entry.path().filename().string()] = json::parse(in);
+    }
+    return files;
 }
 
 // Width and height from a PNG's header; {0, 0} when the bytes are no PNG.
@@ -76,11 +90,7 @@ TEST_F(StandinPictures, EveryPictureTheRepliesNameIsServedOnTheServersOwnPort)
 
     // Every picture address anywhere in the sample files, as a reply would name it.
     std::set<std::string> fromSeed;
-    for (const auto& entry : std::filesystem::directory_iterator(standin::ServerOptions().seedDir)) {
-        if (entry.path().extension() != ".json")
-            continue;
-        std::ifstream in(entry.path());
-        json seed = json::parse(in);
+    for (auto& [name, seed] : sampleFiles()) {
         standin::rebaseSampleAddresses(seed, base);
         std::set<std::string> found;
         collectAddresses(seed, picturePath, found);
@@ -140,16 +150,12 @@ TEST_F(StandinPictures, EveryPageTheSampleDataNamesIsServed)
 {
     const std::string pagePath = "/standin/web/";
     std::set<std::string> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(standin::ServerOptions().seedDir)) {
-        if (entry.path().extension() != ".json")
-            continue;
-        std::ifstream in(entry.path());
-        json seed = json::parse(in);
+    for (const auto& [name, seed] : sampleFiles()) {
         std::set<std::string> found;
         collectAddresses(seed, pagePath, found);
         for (const auto& address : found)
             paths.insert(address.substr(address.find(pagePath), address.find('?') - address.find(pagePath)));
-        if (entry.path().filename() == "config.json")
+        if (name == "config.json")
             paths.insert(pagePath + seed.at("shareUrl").get<std::string>());
     }
     ASSERT_GE(paths.size(), 6u);
