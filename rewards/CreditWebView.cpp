@@ -25,6 +25,11 @@ std::shared_ptr<CreditWebView> CreditWebView::make(const Rect& frame)
     return view;
 }
 
+std::shared_ptr<CreditWebView> CreditWebView::init()
+{
+    return make({});
+}
+
 std::shared_ptr<CreditWebView> CreditWebView::initWithFrame(const Rect& frame)
 {
     auto view = make(frame);

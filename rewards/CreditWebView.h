@@ -20,6 +20,8 @@ public:
     // Scales pages to fit; the address is kept and not loaded.
     static std::shared_ptr<CreditWebView> initWithFrameAndUrl(const platform::Rect& frame, std::string url);
     static std::shared_ptr<CreditWebView> initWithFrame(const platform::Rect& frame);
+    // No frame yet, and pages at their own size.
+    static std::shared_ptr<CreditWebView> init();
 
     std::shared_ptr<platform::WebViewDelegate> webDelegate() const { return m_webDelegate.lock(); }
     void setWebDelegate(std::weak_ptr<platform::WebViewDelegate> delegate) { m_webDelegate = std::move(delegate); }

@@ -11,14 +11,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class CreditWebView;
 
 // One page of the points mall on the current navigation stack. The first mall screen of
 // a stack answers the mall's commands for the whole stack: it pushes a new mall screen,
 // pops one, or pops back to the lowest mall screen, which may then load a given address
-// as it comes back into view. While a mall screen is on show, web views send the mall's
-// suffix on their user agent.
+// as it comes back into view. The pages asked for while a mall screen is on show carry
+// the mall's suffix on their user agent; a screen's first page is asked for as the
+// screen loads, before it shows, and goes without it.
 //
 // The presented form (initWithUrlByPresent, on a CreditNavigationController that a
 // screen presents) answers the commands on its own stack and leaves with its "返回"
@@ -70,12 +72,19 @@ public:
     const std::optional<std::string>& needRefreshUrl() const { return m_needRefreshUrl; }
     void setNeedRefreshUrl(std::optional<std::string> url) { m_needRefreshUrl = std::move(url); }
     const std::shared_ptr<CreditWebView>& webView() const { return m_webView; }
+    void setWebView(std::shared_ptr<CreditWebView> view) { m_webView = std::move(view); }
     const std::string& shareUrl() const { return m_shareUrl; }
+    void setShareUrl(std::string url) { m_shareUrl = std::move(url); }
     const std::string& shareThumbnail() const { return m_shareThumbnail; }
+    void setShareThumbnail(std::string thumbnail) { m_shareThumbnail = std::move(thumbnail); }
     const std::string& shareTitle() const { return m_shareTitle; }
+    void setShareTitle(std::string title) { m_shareTitle = std::move(title); }
     const std::string& shareSubtitle() const { return m_shareSubtitle; }
+    void setShareSubtitle(std::string subtitle) { m_shareSubtitle = std::move(subtitle); }
     const std::shared_ptr<platform::BarButtonItem>& shareButton() const { return m_shareButton; }
+    void setShareButton(std::shared_ptr<platform::BarButtonItem> item) { m_shareButton = std::move(item); }
     const std::shared_ptr<platform::ActivityIndicatorView>& activity() const { return m_activity; }
+    void setActivity(std::shared_ptr<platform::ActivityIndicatorView> activity) { m_activity = std::move(activity); }
 
     // The web views' own user agent, read once for the life of the process.
     static const std::string& plainUserAgent();

@@ -19,6 +19,9 @@ struct WebView::Navigation {
     WebViewNavigationType type { WebViewNavigationType::Other };
     std::uint64_t generation { 0 }; // 0 until the load decision lets it start
     int redirects { 0 };
+    // Fixed when the load is asked for: a user agent registered while it is on its way
+    // is for the loads that follow.
+    std::string userAgent;
 };
 
 namespace {
@@ -129,6 +132,7 @@ void WebView::startNavigation(HistoryEntry entry, WebViewNavigationType type)
     auto navigation = std::make_shared<Navigation>();
     navigation->entry = std::move(entry);
     navigation->type = type;
+    navigation->userAgent = userAgent();
     auto weak = weakThis<WebView>();
     // The caller sets up its delegate after asking for the load; the decision waits
     // for the run loop.
@@ -191,7 +195,7 @@ void WebView::fetch(const std::shared_ptr<Navigation>& navigation)
     transfer->timeout = pageTimeout;
     transfer->maxReplyBytes = maximumPageBytes;
     transfer->headers = {
-        "User-Agent: " + userAgent(),
+        "User-Agent: " + navigation->userAgent,
         "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
         "Accept-Language: " + HttpClient::acceptLanguageHeader(),
     };

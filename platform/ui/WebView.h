@@ -52,8 +52,9 @@ enum class DataDetectorTypes : std::uint32_t {
 // Everything happens on the run loop after the call that asks for it: the load decision
 // (for the page and for each redirect, which is followed here rather than by the
 // transport), didStartLoad, then didFinishLoad or didFailLoadWithError. An HTTP error
-// status still shows its page, as a browser does. Requests carry the user agent
-// registered under the user-defaults key "UserAgent", else the platform's own.
+// status still shows its page, as a browser does. A load carries the user agent
+// registered under the user-defaults key "UserAgent" (else the platform's own) when it
+// was asked for, by loadRequest, a followed link or goBack; its redirects carry the same.
 //
 // Scripts are not run: stringByEvaluatingJavaScriptFromString answers the few
 // read-only expressions of WebViewScript from the page on show.
@@ -102,7 +103,7 @@ public:
     std::vector<Link> links() const;
     static Color linkColor() { return Color::rgb(0, 102, 204); }
 
-    // What requests are sent with now.
+    // What a load asked for now is sent with.
     static std::string userAgent();
     static std::string defaultUserAgent();
     static constexpr int maximumRedirects = 10;

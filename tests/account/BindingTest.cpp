@@ -243,6 +243,7 @@ TEST(Binding, InvitationPopupPaths)
             flow.app.advance(999ms);
             EXPECT_EQ(flow.app.topScreen(), screen);
             flow.app.advance(1ms);
+            EXPECT_TRUE(flow.loginScreen()); // on its way back
         }
         flow.app.advance(1s); // the pop's animation
         if (row.stays) {

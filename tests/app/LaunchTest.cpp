@@ -39,25 +39,30 @@ std::string rootName(Root root)
 }
 
 // A flag counts as set whatever is stored under it; the guide comes first even for a
-// user who is still logged in.
+// user who is still logged in. The launch checks for an update, and the login screen
+// checks once more as it loads.
 TEST(Launch, ChoosesTheFirstScreenByTheStoredFlags)
 {
     static const struct {
         OptionalValue isGuided;
         OptionalValue isLogined;
         Root expected;
+        std::size_t updateChecks;
     } cases[] = {
-        { std::nullopt, std::nullopt, Root::Guide },
-        { std::nullopt, Value("YES"), Root::Guide },
-        { Value("YES"), std::nullopt, Root::Login },
-        { Value(0), std::nullopt, Root::Login },
-        { Value("YES"), Value("YES"), Root::Shell },
-        { Value("NO"), Value(false), Root::Shell },
-        { Value(nullptr), Value(""), Root::Shell },
+        { std::nullopt, std::nullopt, Root::Guide, 1 },
+        { std::nullopt, Value("YES"), Root::Guide, 1 },
+        { Value("YES"), std::nullopt, Root::Login, 2 },
+        { Value(0), std::nullopt, Root::Login, 2 },
+        { Value("YES"), Value("YES"), Root::Shell, 1 },
+        { Value("NO"), Value(false), Root::Shell, 1 },
+        { Value(nullptr), Value(""), Root::Shell, 1 },
     };
+    LoopbackServer server;
     for (const auto& row : cases) {
         SCOPED_TRACE("isGuided " + Values::description(row.isGuided) + ", isLogined " + Values::description(row.isLogined));
         TestApp app;
+        server.useAsAppServer();
+        server.clearRequests();
         app.setDefault("isGuided", row.isGuided);
         app.setDefault("isLogined", row.isLogined);
         app.launch();
@@ -76,6 +81,7 @@ TEST(Launch, ChoosesTheFirstScreenByTheStoredFlags)
         }
         EXPECT_EQ(rootName(shown), rootName(row.expected));
         EXPECT_TRUE(app.window()->isKeyWindow());
+        EXPECT_EQ(server.requestsToAction("getConfig").size(), row.updateChecks);
     }
 }
 

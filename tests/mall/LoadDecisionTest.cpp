@@ -45,8 +45,13 @@ TEST_F(MallScreens, LoadDecisionTurnsCommandWordsIntoNotifications)
         { "dbap://duiba/logout", {}, nullptr, true },
         { "http://duiba/login", {}, nullptr, true },
     };
+    server.reply("/start", page("start"));
     auto view = CreditWebView::initWithFrameAndUrl({ 0, 0, 320, 400 }, "http://www.mall.example/start");
     EXPECT_TRUE(view->scalesPageToFit());
+    // The login address names the page on show.
+    view->loadRequest(URLRequest::requestWithURL(server.url("/start")));
+    app->runUntilIdle();
+    ASSERT_EQ(view->request().absoluteString(), server.url("/start"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         Heard heard(mallNotifications);
@@ -63,7 +68,7 @@ TEST_F(MallScreens, LoadDecisionTurnsCommandWordsIntoNotifications)
                 EXPECT_EQ(heard.objects()[i], nullptr);
             } else if (name == "duiba-login-click") {
                 EXPECT_EQ(info.at("webView"), CreditWebView::handle(view.get()));
-                EXPECT_EQ(info.at("currentUrl"), view->request().absoluteString());
+                EXPECT_EQ(info.at("currentUrl"), server.url("/start"));
                 EXPECT_EQ(heard.objects()[i], view.get());
             } else {
                 ASSERT_TRUE(c.url);
@@ -72,4 +77,18 @@ TEST_F(MallScreens, LoadDecisionTurnsCommandWordsIntoNotifications)
             }
         }
     }
+}
+
+// Made without a frame, the view still decides its own loads; it leaves pages at their
+// own size.
+TEST_F(MallScreens, AViewMadeWithoutAFrameDecidesItsOwnLoads)
+{
+    auto view = CreditWebView::init();
+    EXPECT_FALSE(view->scalesPageToFit());
+    Heard heard(mallNotifications);
+    view->loadRequest(URLRequest::requestWithURL(server.url("/list?dbnewopen")));
+    app->runUntilIdle();
+    ASSERT_EQ(heard.all().size(), 1u);
+    EXPECT_EQ(heard.all()[0].first, "dbnewopen");
+    EXPECT_EQ(hits("/list"), 0u);
 }

@@ -6,11 +6,14 @@
 using namespace mall_test;
 using namespace platform;
 
-// The page's title replaces "加载中"; while a mall screen is on show the pages are asked
-// for with the mall's suffix on the user agent, and without it once the mall has gone.
+// The page's title replaces "加载中". The first page is asked for as the screen loads,
+// before it is on show, so it goes out with the plain user agent; the pages opened while
+// a mall screen is on show carry the mall's suffix, and once the mall has gone the
+// suffix goes with it.
 TEST_F(MallScreens, LoadsThePageWithTheMallsUserAgent)
 {
-    server.reply("/mall/index", page("积分商城"));
+    server.reply("/mall/index", pageWithLinks("积分商城", { { "好物", "/mall/item" } }));
+    server.reply("/mall/item", page("好物"));
     auto mall = std::make_shared<CreditWebViewController>(server.url("/mall/index"));
     stack->pushViewController(mall, true);
     EXPECT_EQ(mall->title(), "加载中");
@@ -23,18 +26,26 @@ TEST_F(MallScreens, LoadsThePageWithTheMallsUserAgent)
     ASSERT_FALSE(plain.empty());
     EXPECT_EQ(plain.find("Duiba"), std::string::npos);
     ASSERT_EQ(hits("/mall/index"), 1u);
-    EXPECT_EQ(server.requestsTo("/mall/index").front().header("User-Agent"), plain + " Duiba/1.0.1");
+    EXPECT_EQ(server.requestsTo("/mall/index").front().header("User-Agent"), plain);
+    tapLink("好物");
+    EXPECT_EQ(mall->title(), "好物");
+    ASSERT_EQ(hits("/mall/item"), 1u);
+    EXPECT_EQ(server.requestsTo("/mall/item").front().header("User-Agent"), plain + " Duiba/1.0.1");
 
     stack->popViewControllerAnimated(false);
     app->runUntilIdle();
     EXPECT_EQ(WebView::userAgent(), plain);
 }
 
-// A page that cannot be reached keeps the title, and the indicator stops.
+// The indicator turns while a page loads; a page that cannot be reached keeps the
+// title, and the indicator stops.
 TEST_F(MallScreens, AFailedLoadStopsTheIndicator)
 {
     auto mall = std::make_shared<CreditWebViewController>("http://127.0.0.1:1/mall");
     stack->pushViewController(mall, true);
+    // The load has started and its answer is still to come.
+    ASSERT_TRUE(app->runUntil([&] { return mall->webView()->isLoading(); }));
+    EXPECT_TRUE(mall->activity()->isAnimating());
     app->runUntilIdle();
     EXPECT_TRUE(app->runUntil([&] { return !mall->webView()->isLoading(); }));
     app->runUntilIdle();
@@ -42,8 +53,9 @@ TEST_F(MallScreens, AFailedLoadStopsTheIndicator)
     EXPECT_FALSE(mall->activity()->isAnimating());
 }
 
-// The share meta element offers "分享" with its four parts; other forms leave the item as
-// it was; a page without the element takes it away.
+// The share meta element offers "分享" with its four parts where the bar has no right
+// item yet; other forms leave the item as it was; a page without the element takes it
+// away.
 TEST_F(MallScreens, ShareMetaOffersTheShareItem)
 {
     auto meta = [](const std::string& content) { return "<meta id=\"duiba-share-url\" content=\"" + content + "\">"; };
@@ -78,6 +90,19 @@ TEST_F(MallScreens, ShareMetaOffersTheShareItem)
     // A fresh screen with three parts shows no item at all.
     auto other = open("/three");
     EXPECT_FALSE(other->navigationItem().rightBarButtonItem());
+
+    // A right item the screen has already stays: "分享" takes only an empty place, and
+    // a page without the element takes away only "分享".
+    auto own = std::make_shared<BarButtonItem>("完成", BarButtonItemStyle::Plain, BarButtonItem::Action {});
+    auto third = std::make_shared<CreditWebViewController>(server.url("/four"));
+    third->navigationItem().setRightBarButtonItem(own);
+    stack->pushViewController(third, true);
+    settle(third);
+    EXPECT_EQ(third->shareTitle(), "标题");
+    EXPECT_EQ(third->navigationItem().rightBarButtonItem(), own);
+    third->webView()->loadRequest(URLRequest::requestWithURL(server.url("/none")));
+    settle(third);
+    EXPECT_EQ(third->navigationItem().rightBarButtonItem(), own);
 }
 
 // A page that passes through the auto-login address makes every other mall screen load

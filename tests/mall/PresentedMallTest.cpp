@@ -1,6 +1,7 @@
 #include "tests/mall/MallFixture.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "rewards/CreditNavigationController.h"
 
 using namespace mall_test;
@@ -49,6 +50,22 @@ TEST_F(PresentedMall, FollowsTheMallsCommandsOnItsOwnStackAndLeavesWithReturn)
     ASSERT_TRUE(back) << (bar ? bar->debugDescription() : "no left item");
     EXPECT_EQ(back->currentTitle(), "返回");
     EXPECT_EQ(home->navigationItem().leftBarButtonItem()->style(), BarButtonItemStyle::Done);
+    // The presented stack stays upright and takes the bar colour it is given, with
+    // white items; since it loaded, every bar that sets no title colour of its own
+    // shows its title in white.
+    EXPECT_FALSE(mallStack->shouldAutorotate());
+    EXPECT_EQ(mallStack->supportedInterfaceOrientations(), InterfaceOrientationMaskPortrait);
+    mallStack->setNavColorStyle(Color::rgb(20, 120, 200));
+    EXPECT_EQ(mallStack->navigationBar().backgroundFill(), Color::rgb(20, 120, 200));
+    EXPECT_EQ(mallStack->navigationBar().leftView()->tintColor(), Color::white());
+    auto elsewhere = std::make_shared<ViewController>();
+    elsewhere->setTitle("别处");
+    auto plainStack = std::make_shared<NavigationController>(elsewhere);
+    plainStack->view();
+    auto plainTitle = std::dynamic_pointer_cast<Label>(plainStack->navigationBar().titleView());
+    ASSERT_TRUE(plainTitle);
+    EXPECT_EQ(plainTitle->text(), "别处");
+    EXPECT_EQ(plainTitle->textColor(), Color::white());
 
     tapLink("好物");
     ASSERT_EQ(depth(), 2u);
@@ -56,6 +73,7 @@ TEST_F(PresentedMall, FollowsTheMallsCommandsOnItsOwnStackAndLeavesWithReturn)
     // The page below offers "返回" as its back item to the page above.
     ASSERT_TRUE(home->navigationItem().backBarButtonItem());
     EXPECT_EQ(home->navigationItem().backBarButtonItem()->title(), "返回");
+    EXPECT_EQ(home->navigationItem().backBarButtonItem()->style(), BarButtonItemStyle::Bordered);
     tapLink("兑换记录");
     ASSERT_EQ(depth(), 3u);
     EXPECT_EQ(stack->viewControllers().size(), 1u);

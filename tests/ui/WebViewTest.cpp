@@ -104,6 +104,20 @@ TEST_F(WebViewTest, LoadsAPageAfterItsDecisionAndAnswersItsScripts)
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("navigator.userAgent"), agent);
     load("/second");
     EXPECT_EQ(server.lastRequest().header("User-Agent"), agent);
+
+    // A load goes out with the user agent of the moment it was asked for, and so do its
+    // redirects; one registered meanwhile is for the loads that follow.
+    server.reply("/hop", redirectTo("/second"));
+    server.clearRequests();
+    web->loadRequest(URLRequest { server.url("/hop") });
+    UserDefaults::standard().registerDefaults({ { "UserAgent", WebView::defaultUserAgent() } });
+    runUntilIdle();
+    ASSERT_EQ(server.requestsTo("/hop").size(), 1u);
+    ASSERT_EQ(server.requestsTo("/second").size(), 1u);
+    EXPECT_EQ(server.requestsTo("/hop").front().header("User-Agent"), agent);
+    EXPECT_EQ(server.requestsTo("/second").front().header("User-Agent"), agent);
+    load("/second");
+    EXPECT_EQ(server.lastRequest().header("User-Agent"), WebView::defaultUserAgent());
 }
 
 TEST_F(WebViewTest, ARefusedLinkLeavesThePageAsItWas)
