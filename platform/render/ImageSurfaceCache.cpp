@@ -80,8 +80,10 @@ cairo_surface_t* ImageSurfaceCache::surfaceFor(const Image& image)
     std::lock_guard lock(m_mutex);
     if (!image.path().empty()) {
         auto it = m_files.find(image.path());
-        if (it == m_files.end())
+        if (it == m_files.end()) {
+            ++m_decodeCount;
             it = m_files.emplace(image.path(), decodeFile(image.path())).first;
+        }
         return it->second;
     }
     const auto& bytes = image.data();
@@ -93,6 +95,7 @@ cairo_surface_t* ImageSurfaceCache::surfaceFor(const Image& image)
             return m_loaded.front().surface;
         }
     }
+    ++m_decodeCount;
     m_loaded.push_front({ bytes, decodePNG(bytes) });
     while (m_loaded.size() > loadedLimit) {
         if (m_loaded.back().surface)
@@ -100,6 +103,12 @@ cairo_surface_t* ImageSurfaceCache::surfaceFor(const Image& image)
         m_loaded.pop_back();
     }
     return m_loaded.front().surface;
+}
+
+int ImageSurfaceCache::decodeCount()
+{
+    std::lock_guard lock(m_mutex);
+    return m_decodeCount;
 }
 
 void ImageSurfaceCache::clear()

@@ -25,6 +25,8 @@ public:
     // at once.
     cairo_surface_t* surfaceFor(const Image&);
     void clear();
+    // How many pictures were decoded so far, failures included (tests).
+    int decodeCount();
 
     // Decodes PNG bytes; nullptr when they are not a PNG. The caller owns the result.
     static cairo_surface_t* decodePNG(const std::vector<unsigned char>& bytes);
@@ -43,6 +45,7 @@ private:
     std::mutex m_mutex;
     std::map<std::string, cairo_surface_t*> m_files; // nullptr remembers a failure
     std::list<Loaded> m_loaded; // most recently drawn first
+    int m_decodeCount { 0 };
 };
 
 }
