@@ -28,8 +28,6 @@ public:
     // How many pictures were decoded so far, failures included (tests).
     int decodeCount();
 
-    // Decodes PNG bytes; nullptr when they are not a PNG. The caller owns the result.
-    static cairo_surface_t* decodePNG(const std::vector<unsigned char>& bytes);
     // Decodes a PNG file, trying the ".png" sibling of a ".jpg" name; nullptr on failure.
     static cairo_surface_t* decodeFile(const std::string& path);
 
