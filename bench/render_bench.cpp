@@ -1,5 +1,7 @@
 // Start-up to the first frame on screen, and the cost of painting one full screen at
 // scale 2. Targets: the first frame within 100 ms of launching, a full screen within 8 ms.
+// The first launch is cold, the first of its process; the second, warm, follows it in
+// the same process. The last line sets the two side by side.
 
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
@@ -156,22 +158,25 @@ int main()
     environment.mutableDevice().screenHeight = 568;
     RunLoop::main().useRealClock();
 
-    // First launch: the guide (or the stand-in list), with cold font and image caches.
+    // First launch: the guide (or the stand-in list) in a fresh process, so the fonts,
+    // the pictures and the memory they take are used for the first time.
     FirstFrame cold = launchToFirstFrame();
     std::printf("launch to first frame (%s, cold): %.1f ms (target %.0f ms: %s)\n", cold.own ? "first-run guide" : "list screen",
         cold.milliseconds, firstFrameTarget, cold.milliseconds <= firstFrameTarget ? "met" : "missed");
     printRenderTimes(cold.own ? "first-run guide" : "list screen");
 
     if (cold.own) {
-        // A signed-in user: the four-tab shell on the profit tab.
+        // A signed-in user: the four-tab shell on the profit tab, in the same process.
         resetApp();
         UserDefaults::standard().setObject("isGuided", Value("YES"));
         UserDefaults::standard().setObject("isLogined", Value("YES"));
         UserDefaults::standard().setObject("phoneNumber", Value("13800000000"));
         FirstFrame warm = launchToFirstFrame();
-        std::printf("launch to first frame (tab shell): %.1f ms (target %.0f ms: %s)\n", warm.milliseconds, firstFrameTarget,
+        std::printf("launch to first frame (tab shell, warm): %.1f ms (target %.0f ms: %s)\n", warm.milliseconds, firstFrameTarget,
             warm.milliseconds <= firstFrameTarget ? "met" : "missed");
         printRenderTimes("tab shell");
+        std::printf("first frame cold %.1f ms, warm %.1f ms, cold/warm %.2f\n", cold.milliseconds, warm.milliseconds,
+            warm.milliseconds > 0 ? cold.milliseconds / warm.milliseconds : 0.0);
     }
     resetApp();
     std::error_code ec;

@@ -137,6 +137,15 @@ bool CairoPainter::hidden() const
     return m_state.invisible || m_state.alpha <= 0;
 }
 
+bool CairoPainter::showsAnyOf(const Rect& rect) const
+{
+    // The clip's extents in the current user space: the canvas itself when nothing
+    // clips, and a bounding box (never less than what shows) under a turn.
+    double x1, y1, x2, y2;
+    cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+    return rect.intersects({ x1, y1, x2 - x1, y2 - y1 });
+}
+
 // --- Shapes ---
 
 void CairoPainter::setSource(const Color& color)
@@ -249,8 +258,8 @@ void CairoPainter::strokePath(const Path& path, const StrokeStyle& stroke)
 
 void CairoPainter::drawImage(const Image& image, const Rect& rect, const std::optional<Color>& tint)
 {
-    if (hidden() || !usable(rect))
-        return;
+    if (hidden() || !usable(rect) || !showsAnyOf(rect))
+        return; // a picture off the canvas or clipped away is not worth decoding
     cairo_surface_t* surface = ImageSurfaceCache::shared().surfaceFor(image);
     if (!surface) {
         // A picture that cannot be decoded still takes its place on screen.

@@ -51,6 +51,8 @@ private:
     // The height of one line of the font, as Pango spaces lines.
     double lineHeight(const Font&);
     bool hidden() const;
+    // Whether any of the rectangle lies inside the clip and on the canvas.
+    bool showsAnyOf(const Rect&) const;
 
     struct State {
         double alpha { 1 };

@@ -1,43 +1,30 @@
 #include "platform/render/ImageSurfaceCache.h"
 
+#include "platform/render/PngDecoder.h"
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace platform {
 
 namespace {
 
-struct ByteReader {
-    const std::vector<unsigned char>* bytes;
-    std::size_t at { 0 };
-};
-
-cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length)
+// The whole file: a bundle picture is small beside its pixels, and read once.
+std::vector<unsigned char> readFile(const std::filesystem::path& path)
 {
-    auto* reader = static_cast<ByteReader*>(closure);
-    if (reader->at + length > reader->bytes->size())
-        return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, reader->bytes->data() + reader->at, length);
-    reader->at += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
-cairo_surface_t* keepIfGood(cairo_surface_t* surface)
-{
-    if (surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS)
-        return surface;
-    if (surface)
-        cairo_surface_destroy(surface);
-    return nullptr;
-}
-
-bool isPNG(const std::vector<unsigned char>& bytes)
-{
-    static const unsigned char signature[8] = { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A };
-    return bytes.size() >= 8 && std::memcmp(bytes.data(), signature, 8) == 0;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size <= 0)
+        return {};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return bytes;
 }
 
 }
@@ -53,24 +40,18 @@ ImageSurfaceCache::~ImageSurfaceCache()
     clear();
 }
 
-cairo_surface_t* ImageSurfaceCache::decodePNG(const std::vector<unsigned char>& bytes)
-{
-    if (!isPNG(bytes))
-        return nullptr;
-    ByteReader reader { &bytes };
-    return keepIfGood(cairo_image_surface_create_from_png_stream(readBytes, &reader));
-}
-
 cairo_surface_t* ImageSurfaceCache::decodeFile(const std::string& path)
 {
-    if (auto* surface = keepIfGood(cairo_image_surface_create_from_png(path.c_str())))
+    auto bytes = readFile(path);
+    if (auto* surface = PngDecoder::decode(bytes.data(), bytes.size()))
         return surface;
     // The bundle ships its photos as PNG; names written for JPEG files find them.
     std::filesystem::path file(path);
     std::string extension = file.extension().string();
     if (extension == ".jpg" || extension == ".jpeg" || extension == ".JPG") {
         file.replace_extension(".png");
-        return keepIfGood(cairo_image_surface_create_from_png(file.c_str()));
+        bytes = readFile(file);
+        return PngDecoder::decode(bytes.data(), bytes.size());
     }
     return nullptr;
 }
@@ -80,8 +61,10 @@ cairo_surface_t* ImageSurfaceCache::surfaceFor(const Image& image)
     std::lock_guard lock(m_mutex);
     if (!image.path().empty()) {
         auto it = m_files.find(image.path());
-        if (it == m_files.end())
+        if (it == m_files.end()) {
+            ++m_decodeCount;
             it = m_files.emplace(image.path(), decodeFile(image.path())).first;
+        }
         return it->second;
     }
     const auto& bytes = image.data();
@@ -93,13 +76,20 @@ cairo_surface_t* ImageSurfaceCache::surfaceFor(const Image& image)
             return m_loaded.front().surface;
         }
     }
-    m_loaded.push_front({ bytes, decodePNG(bytes) });
+    ++m_decodeCount;
+    m_loaded.push_front({ bytes, PngDecoder::decode(bytes.data(), bytes.size()) });
     while (m_loaded.size() > loadedLimit) {
         if (m_loaded.back().surface)
             cairo_surface_destroy(m_loaded.back().surface);
         m_loaded.pop_back();
     }
     return m_loaded.front().surface;
+}
+
+int ImageSurfaceCache::decodeCount()
+{
+    std::lock_guard lock(m_mutex);
+    return m_decodeCount;
 }
 
 void ImageSurfaceCache::clear()

@@ -25,9 +25,9 @@ public:
     // at once.
     cairo_surface_t* surfaceFor(const Image&);
     void clear();
+    // How many pictures were decoded so far, failures included (tests).
+    int decodeCount();
 
-    // Decodes PNG bytes; nullptr when they are not a PNG. The caller owns the result.
-    static cairo_surface_t* decodePNG(const std::vector<unsigned char>& bytes);
     // Decodes a PNG file, trying the ".png" sibling of a ".jpg" name; nullptr on failure.
     static cairo_surface_t* decodeFile(const std::string& path);
 
@@ -43,6 +43,7 @@ private:
     std::mutex m_mutex;
     std::map<std::string, cairo_surface_t*> m_files; // nullptr remembers a failure
     std::list<Loaded> m_loaded; // most recently drawn first
+    int m_decodeCount { 0 };
 };
 
 }

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/render/CairoPainter.h"
+#include "platform/render/PixelSurface.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Window.h"
 
@@ -25,7 +26,7 @@ Renderer::Renderer(Size points, double scale)
     , m_scale(std::isfinite(scale) && scale > 0 ? scale : 1)
     , m_width(pixelsFor(points.width, m_scale))
     , m_height(pixelsFor(points.height, m_scale))
-    , m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height))
+    , m_surface(PixelSurface::create(CAIRO_FORMAT_ARGB32, m_width, m_height))
 {
 }
 

@@ -19,13 +19,25 @@ std::map<std::string, ImagePtr>& namedCache()
     return cache;
 }
 
-std::vector<unsigned char> readHeader(const std::string& path, std::size_t limit)
+// Reads a file's pixel size from its first bytes: a PNG or GIF gives it at the start, a
+// JPEG after the segments before its frame, within the first 64 KiB. The pixels stay
+// on disk until the picture is drawn.
+bool readFileSize(const std::string& path, int& width, int& height)
 {
+    constexpr std::size_t first = 32;
+    constexpr std::size_t limit = 64 * 1024;
     std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes(limit);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
+    std::vector<unsigned char> bytes(first);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(first));
     bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-    return bytes;
+    if (Image::readPixelSize(bytes, width, height))
+        return true;
+    if (bytes.size() < first || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    bytes.resize(limit);
+    in.read(reinterpret_cast<char*>(bytes.data() + first), static_cast<std::streamsize>(limit - first));
+    bytes.resize(first + static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return Image::readPixelSize(bytes, width, height);
 }
 
 unsigned be16(const std::vector<unsigned char>& b, std::size_t at) { return (b[at] << 8) | b[at + 1]; }
@@ -138,9 +150,8 @@ ImagePtr Image::named(const std::string& name)
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec))
             continue;
-        auto header = readHeader(path, 64 * 1024);
         auto image = std::make_shared<Image>();
-        if (!readPixelSize(header, image->m_pixelWidth, image->m_pixelHeight))
+        if (!readFileSize(path, image->m_pixelWidth, image->m_pixelHeight))
             continue;
         image->m_name = name;
         image->m_path = path;

@@ -1,10 +1,13 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/ImageSurfaceCache.h"
+
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/WebView.h"
@@ -196,6 +199,51 @@ TEST_P(RendererTest, ImagesFillTheirRectangleAndTemplatesTakeTheTint)
     EXPECT_TRUE(near(r.readPixel(81, 35), rgb(255, 255, 255)));
     EXPECT_TRUE(near(r.readPixel(120, 40), rgb(0, 0, 255)));
     EXPECT_TRUE(near(r.readPixel(220, 40), rgb(128, 128, 128), 3));
+}
+
+// A picture is decoded when it first shows, and once: the pages of a paging scroll view
+// that lie beside the screen, and a picture its parent clips away, cost nothing.
+TEST_P(RendererTest, PicturesAreDecodedOnceAndOnlyWhenTheyShow)
+{
+    auto& cache = ImageSurfaceCache::shared();
+    cache.clear();
+    int before = cache.decodeCount();
+    auto decoded = [&] { return cache.decodeCount() - before; };
+
+    auto pages = std::make_shared<ScrollView>(Rect { 0, 0, 320, 480 });
+    pages->setContentSize({ 960, 480 });
+    pages->setPagingEnabled(true);
+    const double colours[3][3] = { { 1, 0, 0 }, { 0, 0, 1 }, { 0, 0.5, 0 } };
+    for (int page = 0; page < 3; ++page) {
+        auto picture = std::make_shared<ImageView>(Rect { page * 320.0, 0, 320, 480 });
+        picture->setImage(Image::fromData(solidPNG(8, 8, colours[page][0], colours[page][1], colours[page][2])));
+        pages->addSubview(picture);
+    }
+    window->addSubview(pages);
+    auto strip = std::make_shared<View>(Rect { 20, 400, 100, 40 });
+    strip->setClipsToBounds(true);
+    auto below = std::make_shared<ImageView>(Rect { 0, 40, 100, 40 });
+    below->setImage(Image::fromData(solidPNG(8, 8, 1, 1, 0)));
+    strip->addSubview(below);
+    window->addSubview(strip);
+
+    EXPECT_TRUE(near(render().readPixel(160, 240), rgb(255, 0, 0)));
+    EXPECT_EQ(decoded(), 1);
+    render();
+    EXPECT_EQ(decoded(), 1) << "a picture drawn again is not decoded again";
+
+    pages->setContentOffset({ 320, 0 });
+    EXPECT_TRUE(near(render().readPixel(160, 240), rgb(0, 0, 255)));
+    EXPECT_EQ(decoded(), 2);
+    // Between two pages, a sliver of the one and most of the next show.
+    pages->setContentOffset({ 636, 0 });
+    auto& r = render();
+    EXPECT_TRUE(near(r.readPixel(1, 240), rgb(0, 0, 255)));
+    EXPECT_TRUE(near(r.readPixel(300, 240), rgb(0, 128, 0)));
+    EXPECT_EQ(decoded(), 3);
+    pages->setContentOffset({ 0, 0 });
+    render();
+    EXPECT_EQ(decoded(), 3);
 }
 
 TEST_P(RendererTest, TextShowsInsideItsLabelAndOnlyWhenThereIsText)

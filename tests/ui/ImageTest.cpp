@@ -27,9 +27,14 @@ std::vector<unsigned char> png(int width, int height)
     return b;
 }
 
-std::vector<unsigned char> jpeg(int width, int height)
+// A camera's JPEG carries its metadata (`exifBytes` of it) before the frame.
+std::vector<unsigned char> jpeg(int width, int height, int exifBytes = 0)
 {
     std::vector<unsigned char> b = { 0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0 };
+    if (exifBytes > 0) {
+        b.insert(b.end(), { 0xFF, 0xE1, static_cast<unsigned char>((exifBytes + 2) >> 8), static_cast<unsigned char>((exifBytes + 2) & 0xFF) });
+        b.insert(b.end(), static_cast<std::size_t>(exifBytes), 0);
+    }
     b.insert(b.end(), { 0xFF, 0xC0, 0, 17, 8, static_cast<unsigned char>(height >> 8), static_cast<unsigned char>(height & 0xFF), static_cast<unsigned char>(width >> 8), static_cast<unsigned char>(width & 0xFF), 3 });
     return b;
 }
@@ -73,6 +78,7 @@ TEST_F(UITest, BundleImagesAreFoundByNameWithDoubleScaleFiles)
     };
     write("Back@2x.png", png(44, 60));
     write("Guidge9601.jpg", jpeg(640, 960));
+    write("banner.jpg", jpeg(750, 300, 4000));
     write("profit.png", png(50, 50));
     ::setenv("TALLOWICK_RESOURCES", dir.c_str(), 1);
     Image::clearCache();
@@ -83,6 +89,9 @@ TEST_F(UITest, BundleImagesAreFoundByNameWithDoubleScaleFiles)
     auto guide = Image::named("Guidge9601.jpg");
     ASSERT_TRUE(guide);
     EXPECT_EQ(guide->size(), (Size { 640, 960 }));
+    auto banner = Image::named("banner.jpg");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->size(), (Size { 750, 300 }));
     EXPECT_EQ(Image::named("profit")->size(), (Size { 50, 50 }));
     EXPECT_EQ(Image::named("missing"), nullptr);
     EXPECT_EQ(Image::named("../settings.json"), nullptr);
