@@ -1,6 +1,10 @@
 #include "platform/services/ShareService.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/ShareActionSheetView.h"
+#include "platform/services/ShareEditorView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cctype>
@@ -147,16 +151,92 @@ ShareContent ShareService::content(std::string text, std::string defaultContent,
     return { std::move(text), std::move(defaultContent), std::move(image), std::move(title), std::move(url), std::move(description), mediaType };
 }
 
+std::string ShareService::platformName(SharePlatform platform)
+{
+    switch (platform) {
+    case SharePlatform::QQ:
+        return "QQ";
+    case SharePlatform::QZone:
+        return "QQ空间";
+    case SharePlatform::WeChatSession:
+        return "微信好友";
+    case SharePlatform::WeChatTimeline:
+        return "微信朋友圈";
+    case SharePlatform::Sms:
+        return "短信";
+    }
+    return {};
+}
+
+std::string ShareService::platformIconName(SharePlatform platform)
+{
+    switch (platform) {
+    case SharePlatform::QQ:
+        return "icon_share_qq";
+    case SharePlatform::QZone:
+        return "icon_share_qqzone";
+    case SharePlatform::WeChatSession:
+        return "icon_share_wechat";
+    case SharePlatform::WeChatTimeline:
+        return "icon_share_circle";
+    case SharePlatform::Sms:
+        return "icon_share_sms";
+    }
+    return {};
+}
+
 void ShareService::showShareActionSheet(const ShareList& entries, const ShareContent& content, bool statusBarTips, ShareResultHandler result)
 {
     m_log.record("showShareActionSheet", { { "entries", entriesValue(entries) }, { "content", contentValue(content) }, { "statusBarTips", statusBarTips } });
     m_presentation = SharePresentation { SharePresentation::Kind::Picker, entries, std::nullopt, content, statusBarTips, std::move(result) };
+    putUpSheet();
 }
 
 void ShareService::showShareView(SharePlatform platform, const ShareContent& content, bool statusBarTips, ShareResultHandler result)
 {
     m_log.record("showShareView", { { "platform", static_cast<int>(platform) }, { "content", contentValue(content) }, { "statusBarTips", statusBarTips } });
     m_presentation = SharePresentation { SharePresentation::Kind::Editor, {}, platform, content, statusBarTips, std::move(result) };
+    putUpSheet();
+}
+
+void ShareService::putUpSheet()
+{
+    takeDownSheet();
+    auto window = Application::shared().keyWindow();
+    if (!m_presentation || !window)
+        return;
+    // The sheet's buttons reach the client through shared(): the client outlives any
+    // sheet, and a sheet that is leaving takes no more taps.
+    if (m_presentation->kind == SharePresentation::Kind::Editor) {
+        SharePlatform platform = m_presentation->platform.value_or(SharePlatform::WeChatTimeline);
+        m_sheet = std::make_shared<ShareEditorView>(platformName(platform), m_presentation->content,
+            [] { shared().publish(); }, [] { shared().cancel(); });
+    } else {
+        std::vector<ShareActionSheetView::Entry> shown;
+        for (const auto& entry : m_presentation->entries) {
+            if (const auto* platform = std::get_if<SharePlatform>(&entry))
+                shown.push_back({ platformName(*platform), platformIconName(*platform) });
+            else if (const auto& item = std::get<std::shared_ptr<ShareCustomItem>>(entry))
+                shown.push_back({ item->title, item->iconName });
+            else
+                shown.push_back({});
+        }
+        m_sheet = std::make_shared<ShareActionSheetView>(shown, [entries = m_presentation->entries](std::size_t index) {
+            if (index >= entries.size())
+                return;
+            if (const auto* platform = std::get_if<SharePlatform>(&entries[index]))
+                shared().pickPlatform(*platform);
+            else if (const auto& item = std::get<std::shared_ptr<ShareCustomItem>>(entries[index]))
+                shared().pickCustomItem(item->title);
+        }, [] { shared().cancel(); });
+    }
+    m_sheet->showIn(*window);
+}
+
+void ShareService::takeDownSheet()
+{
+    if (auto sheet = std::exchange(m_sheet, nullptr))
+        sheet->dismiss();
 }
 
 bool ShareService::pickPlatform(SharePlatform platform)
@@ -171,7 +251,11 @@ bool ShareService::pickPlatform(SharePlatform platform)
     if (!offered)
         return false;
     m_log.record("pickPlatform", { { "platform", static_cast<int>(platform) } });
-    finish(platform);
+    // The picker gives way to that platform's editor, with the same content and handler.
+    m_presentation->kind = SharePresentation::Kind::Editor;
+    m_presentation->platform = platform;
+    m_presentation->entries.clear();
+    putUpSheet();
     return true;
 }
 
@@ -186,6 +270,7 @@ bool ShareService::pickCustomItem(const std::string& title)
         m_log.record("pickCustomItem", { { "title", title } });
         auto handler = (*item)->clickHandler;
         m_presentation.reset();
+        takeDownSheet();
         RunLoop::main().post([handler = std::move(handler)] {
             if (handler)
                 handler();
@@ -199,7 +284,7 @@ bool ShareService::publish()
 {
     if (!m_presentation || m_presentation->kind != SharePresentation::Kind::Editor || !m_presentation->platform)
         return false;
-    m_log.record("publish", { { "platform", static_cast<int>(*m_presentation->platform) } });
+    m_log.record("publish", { { "platform", static_cast<int>(*m_presentation->platform) }, { "content", contentValue(m_presentation->content) } });
     finish(*m_presentation->platform);
     return true;
 }
@@ -258,6 +343,7 @@ void ShareService::deliver(ShareResult result)
     // The screen goes away first, as the real client's does, then the answer comes later.
     auto handler = std::move(m_presentation->result);
     m_presentation.reset();
+    takeDownSheet();
     m_log.record("result", { { "platform", result.platform ? Value(static_cast<int>(*result.platform)) : Value(nullptr) },
                                { "state", static_cast<int>(result.state) },
                                { "errorCode", result.error ? Value(result.error->code) : Value(nullptr) } });
