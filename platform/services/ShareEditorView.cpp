@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Font.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -11,7 +12,6 @@ namespace {
 constexpr double margin = 15;
 constexpr double buttonWidth = 64;
 constexpr double thumbnailSize = 48;
-constexpr double cardHeight = 64;
 
 std::shared_ptr<Button> barButton(const char* title, const Rect& frame, Color colour, std::function<void()> action)
 {
@@ -72,9 +72,12 @@ ShareEditorView::ShareEditorView(const std::string& platformName, const ShareCon
     y = m_textLabel->frame().maxY() + 12;
 
     // The card the platform would post: the picture's place and the link.
+    double linkX = content.image ? 8 + thumbnailSize + 8 : 8;
+    m_linkLabel = textBlock(content.url, Font::systemFont(12), Color::rgb(60, 90, 140), linkX, 8, inner - linkX - 8, 4);
+    double cardHeight = std::max(thumbnailSize + 16, m_linkLabel->frame().height() + 16);
+    m_linkLabel->setFrame({ linkX, (cardHeight - m_linkLabel->frame().height()) / 2, m_linkLabel->frame().width(), m_linkLabel->frame().height() });
     auto card = std::make_shared<View>(Rect { margin, y, inner, cardHeight });
     card->setBackgroundColor(Color::gray(0.95));
-    double linkX = 8;
     if (content.image) {
         auto thumbnail = std::make_shared<Label>(Rect { 8, (cardHeight - thumbnailSize) / 2, thumbnailSize, thumbnailSize });
         thumbnail->setBackgroundColor(Color::gray(0.82));
@@ -83,13 +86,7 @@ ShareEditorView::ShareEditorView(const std::string& platformName, const ShareCon
         thumbnail->setTextColor(Color::white());
         thumbnail->setTextAlignment(TextAlignment::Center);
         card->addSubview(thumbnail);
-        linkX += thumbnailSize + 8;
     }
-    m_linkLabel = std::make_shared<Label>(Rect { linkX, 8, inner - linkX - 8, cardHeight - 16 });
-    m_linkLabel->setText(content.url);
-    m_linkLabel->setFont(Font::systemFont(12));
-    m_linkLabel->setTextColor(Color::rgb(60, 90, 140));
-    m_linkLabel->setNumberOfLines(3);
     card->addSubview(m_linkLabel);
     sheet.addSubview(card);
 
