@@ -27,7 +27,6 @@ ShareActionSheetView::ShareActionSheetView(const std::vector<Entry>& entries, st
     shelf.addSubview(header);
 
     double cellWidth = width / columns;
-    auto report = std::make_shared<std::function<void(std::size_t)>>(std::move(picked));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         double x = static_cast<double>(i % columns) * cellWidth;
         double y = headerHeight + static_cast<double>(i / columns) * rowHeight;
@@ -47,9 +46,9 @@ ShareActionSheetView::ShareActionSheetView(const std::vector<Entry>& entries, st
         title->setTextColor(Color::gray(0.25));
         title->setTextAlignment(TextAlignment::Center);
         button->addSubview(title);
-        button->addTarget([report, i](Control&) {
-            if (*report)
-                (*report)(i);
+        button->addTarget([picked, i](Control&) {
+            if (picked)
+                picked(i);
         }, ControlEvent::TouchUpInside);
         shelf.addSubview(button);
         m_entryButtons.push_back(button);
@@ -62,17 +61,13 @@ ShareActionSheetView::ShareActionSheetView(const std::vector<Entry>& entries, st
     m_cancelButton->setTitle("取消");
     m_cancelButton->setTitleColor(Color::gray(0.2));
     m_cancelButton->setFont(Font::systemFont(17));
-    auto cancel = std::make_shared<std::function<void()>>(std::move(cancelled));
-    m_cancelButton->addTarget([cancel](Control&) {
-        if (*cancel)
-            (*cancel)();
+    m_cancelButton->addTarget([cancelled](Control&) {
+        if (cancelled)
+            cancelled();
     }, ControlEvent::TouchUpInside);
     shelf.addSubview(m_cancelButton);
     shelf.setFrame({ 0, bounds().height(), width, cancelY + cancelHeight });
-    setBackdropTapHandler([cancel] {
-        if (*cancel)
-            (*cancel)();
-    });
+    setBackdropTapHandler(std::move(cancelled));
 }
 
 }

@@ -19,10 +19,9 @@ std::shared_ptr<Button> barButton(const char* title, const Rect& frame, Color co
     button->setTitle(std::string(title));
     button->setTitleColor(colour);
     button->setFont(Font::systemFont(16));
-    auto shared = std::make_shared<std::function<void()>>(std::move(action));
-    button->addTarget([shared](Control&) {
-        if (*shared)
-            (*shared)();
+    button->addTarget([action = std::move(action)](Control&) {
+        if (action)
+            action();
     }, ControlEvent::TouchUpInside);
     return button;
 }

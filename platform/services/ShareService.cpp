@@ -40,6 +40,29 @@ Value entriesValue(const ShareList& entries)
     return list;
 }
 
+// How the client's picker shows each platform: its own name and bundle picture.
+struct PlatformLook {
+    SharePlatform platform;
+    const char* name;
+    const char* iconName;
+};
+
+constexpr PlatformLook platformLooks[] = {
+    { SharePlatform::QQ, "QQ", "icon_share_qq" },
+    { SharePlatform::QZone, "QQ空间", "icon_share_qqzone" },
+    { SharePlatform::WeChatSession, "微信好友", "icon_share_wechat" },
+    { SharePlatform::WeChatTimeline, "微信朋友圈", "icon_share_circle" },
+    { SharePlatform::Sms, "短信", "icon_share_sms" },
+};
+
+const PlatformLook* lookOf(SharePlatform platform)
+{
+    for (const auto& look : platformLooks)
+        if (look.platform == platform)
+            return &look;
+    return nullptr;
+}
+
 bool equalsIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size()
@@ -153,36 +176,14 @@ ShareContent ShareService::content(std::string text, std::string defaultContent,
 
 std::string ShareService::platformName(SharePlatform platform)
 {
-    switch (platform) {
-    case SharePlatform::QQ:
-        return "QQ";
-    case SharePlatform::QZone:
-        return "QQ空间";
-    case SharePlatform::WeChatSession:
-        return "微信好友";
-    case SharePlatform::WeChatTimeline:
-        return "微信朋友圈";
-    case SharePlatform::Sms:
-        return "短信";
-    }
-    return {};
+    const PlatformLook* look = lookOf(platform);
+    return look ? look->name : "";
 }
 
 std::string ShareService::platformIconName(SharePlatform platform)
 {
-    switch (platform) {
-    case SharePlatform::QQ:
-        return "icon_share_qq";
-    case SharePlatform::QZone:
-        return "icon_share_qqzone";
-    case SharePlatform::WeChatSession:
-        return "icon_share_wechat";
-    case SharePlatform::WeChatTimeline:
-        return "icon_share_circle";
-    case SharePlatform::Sms:
-        return "icon_share_sms";
-    }
-    return {};
+    const PlatformLook* look = lookOf(platform);
+    return look ? look->iconName : "";
 }
 
 void ShareService::showShareActionSheet(const ShareList& entries, const ShareContent& content, bool statusBarTips, ShareResultHandler result)
