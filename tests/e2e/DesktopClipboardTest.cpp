@@ -14,14 +14,15 @@ using platform::Rect;
 
 namespace {
 
-constexpr int scale = 2;
-
 // The command in a real SDL2 window on an X server of the test's own, a signed-in user
 // on an earlier run, clicked with xdotool; the desktop's clipboard read with xclip, as
 // another program on the desktop would paste it. Every wait is for something to happen,
 // with a generous limit.
 class DesktopClipboard : public ::testing::Test {
 protected:
+    // The window is at twice the phone's points.
+    static constexpr int scale = 2;
+
     void SetUp() override
     {
 #ifndef TALLOWICK_DESKTOP
@@ -93,7 +94,7 @@ protected:
 }
 
 // 复制 on the friends page puts exactly the invitation code on the desktop's clipboard,
-// where any other program finds it.
+// where any other program finds it while the app runs.
 TEST_F(DesktopClipboard, CopyPutsTheInvitationCodeOnTheDesktopClipboard)
 {
     LoopbackServer server;
@@ -123,4 +124,12 @@ TEST_F(DesktopClipboard, CopyPutsTheInvitationCodeOnTheDesktopClipboard)
     std::string pasted;
     ASSERT_TRUE(run({ "xclip", "-selection", "clipboard", "-o" }, &pasted)) << everything();
     EXPECT_EQ(pasted, "K7Q2");
+
+    // The clipboard is given back before the window and SDL go: a plain close, cleanly.
+    ASSERT_TRUE(m_display->closeWindow(std::stoul(m_window)));
+    auto ended = m_app->waitForExit();
+    ASSERT_TRUE(ended) << everything();
+    EXPECT_EQ(*ended, 0) << everything();
+    EXPECT_EQ(m_app->errors().find("Sanitizer"), std::string::npos) << m_app->errors();
+    EXPECT_EQ(m_app->errors().find("runtime error"), std::string::npos) << m_app->errors();
 }
