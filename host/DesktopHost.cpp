@@ -1,6 +1,7 @@
 #include "host/DesktopHost.h"
 
 #include "host/AppLauncher.h"
+#include "host/DesktopClipboard.h"
 #include "host/HostOptions.h"
 #include "host/ServiceConsole.h"
 #include "host/StopSignals.h"
@@ -198,6 +199,8 @@ int DesktopHost::run()
 {
     if (!open())
         return 1;
+    // Uninstalled when run() returns, before the window and SDL go.
+    DesktopClipboard clipboard;
     auto& loop = RunLoop::main();
     loop.useRealClock();
     // Work posted from other threads (server replies) and stop signals wake the wait.

@@ -4,13 +4,8 @@
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/LocationServices.h"
-#include "platform/services/OfferWall1Client.h"
-#include "platform/services/OfferWall2Client.h"
-#include "platform/services/OfferWall5Client.h"
-#include "platform/services/OfferWall7Client.h"
 #include "platform/services/PushService.h"
 #include "platform/services/ServiceCallLog.h"
-#include "platform/services/ShareService.h"
 #include "platform/services/SmsVerification.h"
 #include "platform/ui/Application.h"
 
@@ -28,23 +23,6 @@ struct ServiceConsole::State {
 };
 
 namespace {
-
-const char* platformName(SharePlatform platform)
-{
-    switch (platform) {
-    case SharePlatform::WeChatSession:
-        return "WeChat chat";
-    case SharePlatform::WeChatTimeline:
-        return "WeChat Moments";
-    case SharePlatform::QQ:
-        return "QQ";
-    case SharePlatform::QZone:
-        return "QZone";
-    case SharePlatform::Sms:
-        return "SMS";
-    }
-    return "?";
-}
 
 // The stand-in server's SMS side lives beside the app's actions on the same origin.
 std::string standinOrigin()
@@ -115,53 +93,6 @@ void checkSmsCode(const std::string& phone, const std::string& code, SmsVerifica
     });
 }
 
-void answerShare(const std::weak_ptr<ServiceConsole::State>& weak)
-{
-    auto state = weak.lock();
-    auto& service = ShareService::shared();
-    const auto& shown = service.presentation();
-    if (!state || !shown)
-        return;
-    if (shown->kind == SharePresentation::Kind::Editor) {
-        state->say("[share] publishing from the " + std::string(shown->platform ? platformName(*shown->platform) : "?") + " editor");
-        service.publish();
-        return;
-    }
-    for (const auto& entry : shown->entries) {
-        if (const auto* platform = std::get_if<SharePlatform>(&entry)) {
-            state->say(std::string("[share] picking ") + platformName(*platform));
-            service.pickPlatform(*platform);
-            return;
-        }
-    }
-    for (const auto& entry : shown->entries) {
-        if (const auto* item = std::get_if<std::shared_ptr<ShareCustomItem>>(&entry); item && *item) {
-            state->say("[share] picking '" + (*item)->title + "'");
-            service.pickCustomItem((*item)->title);
-            return;
-        }
-    }
-    service.cancel();
-}
-
-void closeWallLater(const std::string& wall, std::weak_ptr<ServiceConsole::State> weak)
-{
-    RunLoop::main().postDelayed(seconds(1), [wall, weak] {
-        auto state = weak.lock();
-        if (!state)
-            return;
-        state->say("[" + wall + "] the user closes the wall");
-        if (wall == "wall1" && OfferWall1Client::shared().isShowing())
-            OfferWall1Client::shared().closeWall();
-        else if (wall == "wall2" && OfferWall2Client::isShowing())
-            OfferWall2Client::closeWall();
-        else if (wall == "wall5" && OfferWall5Client::shared().isShowing())
-            OfferWall5Client::shared().closeWall();
-        else if (wall == "wall7" && OfferWall7Client::isShowing())
-            OfferWall7Client::closeWall();
-    });
-}
-
 }
 
 ServiceConsole::ServiceConsole(std::ostream& out)
@@ -176,11 +107,6 @@ ServiceConsole::ServiceConsole(std::ostream& out)
         state->say("[" + service + "] " + call.name + (call.arguments.empty() ? "" : " " + call.arguments.dump(-1, ' ', false, Value::error_handler_t::replace)));
         if (service == "sms" && call.name == "getVerificationCode")
             requestSmsCode(call.arguments.value("phoneNumber", ""), weak);
-        else if (service == "share" && (call.name == "showShareActionSheet" || call.name == "showShareView"))
-            RunLoop::main().post([weak] { answerShare(weak); });
-        else if ((service == "wall1" && call.name == "showOffers") || (service == "wall2" && call.name == "presentOfferWall")
-            || (service == "wall5" && call.name == "showOffers") || (service == "wall7" && call.name == "showWall"))
-            closeWallLater(service, weak);
     });
     SmsVerification::shared().setRemoteCheck([weak](const std::string& phone, const std::string& code, SmsVerification::CommitCallback result) {
         checkSmsCode(phone, code, std::move(result), weak);

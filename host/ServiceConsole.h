@@ -6,12 +6,12 @@
 
 namespace host {
 
-// Shows on the console what the app asks of its outside services, and answers for the
-// user where a real service would show its own screen: the share picker shares to its
-// first platform, a share editor publishes, an offer wall closes again after a second,
-// and the SMS service sends the code that the stand-in server hands out (so the
-// registration the server checks accepts it) and has the server check a typed code (so
-// a password reset it allowed goes through). Installed for the life of the object.
+// Shows on the console what the app asks of its outside services (what was shared, the
+// push tags, the walls opened) and plays the SMS service's far end: it sends the code
+// that the stand-in server hands out (so the registration the server checks accepts it)
+// and has the server check a typed code (so a password reset it allowed goes through).
+// What a service shows on screen (the share picker and editor, the offer walls) is
+// answered by the person. Installed for the life of the object.
 class ServiceConsole {
 public:
     explicit ServiceConsole(std::ostream& out);

@@ -1,6 +1,9 @@
 #include "platform/services/OfferWall1Client.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/OfferWallViewController.h"
+
+#include <utility>
 
 namespace platform {
 
@@ -38,6 +41,7 @@ void OfferWall1Client::showOffers(bool modal, std::function<void()> didShow, std
     m_log.record("showOffers", { { "modal", modal } });
     m_showing = true;
     m_didDismiss = std::move(didDismiss);
+    m_screen = OfferWallViewController::show(wallName, nullptr, [] { shared().closeWall(); });
     RunLoop::main().post([didShow = std::move(didShow)] {
         if (didShow)
             didShow();
@@ -50,10 +54,7 @@ void OfferWall1Client::closeWall()
         return;
     m_log.record("closeWall");
     m_showing = false;
-    RunLoop::main().post([didDismiss = std::exchange(m_didDismiss, nullptr)] {
-        if (didDismiss)
-            didDismiss();
-    });
+    OfferWallViewController::close(std::exchange(m_screen, {}), std::exchange(m_didDismiss, nullptr));
 }
 
 }

@@ -3,14 +3,18 @@
 #include "platform/services/ServiceCallLog.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace platform {
 
+class OfferWallViewController;
+
 // Stand-in for the offer-wall client of wall 1: launched with the network's credentials,
-// given the user id, enabled, and asked to show its wall. The wall stays up until the
-// user (a test or the desktop host) closes it.
+// given the user id, enabled, and asked to show its wall, which it presents from the key
+// window's top screen. The wall stays up until the person taps its close button (or a
+// test closes it).
 class OfferWall1Client {
 public:
     static OfferWall1Client& shared();
@@ -24,7 +28,10 @@ public:
 
     // --- The user's hand on the wall ---
     bool isShowing() const { return m_showing; }
+    // Takes the wall away; didDismiss runs once it has gone.
     void closeWall();
+
+    static constexpr const char* wallName = "有米积分墙";
 
     const std::string& appId() const { return m_appId; }
     const std::optional<std::string>& userId() const { return m_userId; }
@@ -40,6 +47,7 @@ private:
     bool m_enabled { false };
     bool m_showing { false };
     std::function<void()> m_didDismiss;
+    std::weak_ptr<OfferWallViewController> m_screen;
 };
 
 }

@@ -1,12 +1,17 @@
 #include "platform/services/OfferWall2Client.h"
 
+#include "platform/services/OfferWallViewController.h"
+
+#include <utility>
+
 namespace platform {
 
 namespace {
 struct Wall2State {
     ServiceCallLog log { "wall2" };
     bool showing { false };
-    std::weak_ptr<void> presenter;
+    std::weak_ptr<ViewController> presenter;
+    std::weak_ptr<OfferWallViewController> screen;
 };
 
 Wall2State& wall2()
@@ -23,16 +28,18 @@ OfferWall2Client::OfferWall2Client(std::string publisherId, std::optional<std::s
     wall2().log.record("init", { { "publisherId", m_publisherId }, { "userId", m_userId ? Value(*m_userId) : Value(nullptr) } });
 }
 
-void OfferWall2Client::presentOfferWall(std::weak_ptr<void> presenter, int type)
+void OfferWall2Client::presentOfferWall(std::weak_ptr<ViewController> presenter, int type)
 {
     auto& wall = wall2();
     wall.log.record("presentOfferWall", { { "publisherId", m_publisherId }, { "type", type }, { "presenter", !presenter.expired() } });
     wall.showing = true;
     wall.presenter = std::move(presenter);
+    if (auto from = wall.presenter.lock())
+        wall.screen = OfferWallViewController::show(wallName, from, [] { closeWall(); });
 }
 
 bool OfferWall2Client::isShowing() { return wall2().showing; }
-std::shared_ptr<void> OfferWall2Client::presenter() { return wall2().presenter.lock(); }
+std::shared_ptr<ViewController> OfferWall2Client::presenter() { return wall2().presenter.lock(); }
 const ServiceCallLog& OfferWall2Client::log() { return wall2().log; }
 
 void OfferWall2Client::closeWall()
@@ -43,6 +50,7 @@ void OfferWall2Client::closeWall()
     wall.log.record("closeWall");
     wall.showing = false;
     wall.presenter.reset();
+    OfferWallViewController::close(std::exchange(wall.screen, {}), nullptr);
 }
 
 void OfferWall2Client::resetForTesting()

@@ -1,5 +1,9 @@
 #include "platform/services/OfferWall5Client.h"
 
+#include "platform/services/OfferWallViewController.h"
+
+#include <utility>
+
 namespace platform {
 
 OfferWall5Client& OfferWall5Client::shared()
@@ -20,11 +24,13 @@ void OfferWall5Client::start(const std::string& appKey, const std::optional<std:
     m_userId = userId;
 }
 
-void OfferWall5Client::showOffers(std::weak_ptr<void> presenter)
+void OfferWall5Client::showOffers(std::weak_ptr<ViewController> presenter)
 {
     m_log.record("showOffers", { { "presenter", !presenter.expired() } });
     m_showing = true;
     m_presenter = std::move(presenter);
+    if (auto from = m_presenter.lock())
+        m_screen = OfferWallViewController::show(wallName, from, [] { shared().closeWall(); });
 }
 
 void OfferWall5Client::closeWall()
@@ -34,6 +40,7 @@ void OfferWall5Client::closeWall()
     m_log.record("closeWall");
     m_showing = false;
     m_presenter.reset();
+    OfferWallViewController::close(std::exchange(m_screen, {}), nullptr);
 }
 
 }

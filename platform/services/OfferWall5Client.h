@@ -8,21 +8,27 @@
 
 namespace platform {
 
+class OfferWallViewController;
+class ViewController;
+
 // Stand-in for the offer-wall client of wall 5: started once with the network's key and
-// the user id, then asked to show its wall over a screen.
+// the user id, then asked to show its wall, which it presents from the given screen. The
+// wall stays up until the person taps its close button (or a test closes it).
 class OfferWall5Client {
 public:
     static OfferWall5Client& shared();
     static void resetForTesting();
 
     void start(const std::string& appKey, const std::optional<std::string>& userId);
-    // The screen is only remembered, weakly, as the one the wall covers.
-    void showOffers(std::weak_ptr<void> presenter);
+    // The screen is remembered weakly, as the one the wall covers.
+    void showOffers(std::weak_ptr<ViewController> presenter);
 
     // --- The user's hand on the wall ---
     bool isShowing() const { return m_showing; }
-    std::shared_ptr<void> presenter() const { return m_presenter.lock(); }
+    std::shared_ptr<ViewController> presenter() const { return m_presenter.lock(); }
     void closeWall();
+
+    static constexpr const char* wallName = "点乐积分墙";
 
     const std::string& appKey() const { return m_appKey; }
     const std::optional<std::string>& userId() const { return m_userId; }
@@ -35,7 +41,8 @@ private:
     std::string m_appKey;
     std::optional<std::string> m_userId;
     bool m_showing { false };
-    std::weak_ptr<void> m_presenter;
+    std::weak_ptr<ViewController> m_presenter;
+    std::weak_ptr<OfferWallViewController> m_screen;
 };
 
 }

@@ -1,6 +1,7 @@
 #include "platform/services/OfferWall7Client.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/OfferWallViewController.h"
 
 #include <utility>
 
@@ -11,6 +12,7 @@ struct Wall7State {
     ServiceCallLog log { "wall7" };
     bool showing { false };
     std::optional<ServiceError> nextShowError;
+    std::weak_ptr<OfferWallViewController> screen;
 };
 
 Wall7State& wall7()
@@ -54,6 +56,7 @@ void OfferWall7Client::showWall(bool firstOption, bool secondOption)
         return;
     }
     wall.showing = true;
+    wall.screen = OfferWallViewController::show(wallName, nullptr, [] { closeWall(); });
 }
 
 void OfferWall7Client::failNextShow(ServiceError error) { wall7().nextShowError = std::move(error); }
@@ -67,6 +70,7 @@ void OfferWall7Client::closeWall()
         return;
     wall.log.record("closeWall");
     wall.showing = false;
+    OfferWallViewController::close(std::exchange(wall.screen, {}), nullptr);
 }
 
 void OfferWall7Client::resetForTesting()

@@ -11,7 +11,9 @@ namespace platform {
 
 // Stand-in for the offer-wall client of wall 7. The offer-wall screen makes one from the
 // network's application id, sets it up and keeps it; the record and the wall on screen
-// are class-level. A failure goes to the delegate later on the main loop.
+// are class-level. The wall is presented from the key window's top screen and stays up
+// until the person taps its close button (or a test closes it). A failure goes to the
+// delegate later on the main loop, and no wall shows.
 class OfferWall7Client {
 public:
     explicit OfferWall7Client(std::string appId);
@@ -32,6 +34,7 @@ public:
     static void failNextShow(ServiceError error);
     static bool isShowing();
     static void closeWall();
+    static constexpr const char* wallName = "果盟积分墙";
     static const ServiceCallLog& log();
     static void resetForTesting();
 

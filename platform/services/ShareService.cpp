@@ -1,6 +1,10 @@
 #include "platform/services/ShareService.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/ShareActionSheetView.h"
+#include "platform/services/ShareEditorView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,6 +38,29 @@ Value entriesValue(const ShareList& entries)
             list.push_back({ { "title", item->title }, { "icon", item->iconName } });
     }
     return list;
+}
+
+// How the client's picker shows each platform: its own name and bundle picture.
+struct PlatformLook {
+    SharePlatform platform;
+    const char* name;
+    const char* iconName;
+};
+
+constexpr PlatformLook platformLooks[] = {
+    { SharePlatform::QQ, "QQ", "icon_share_qq" },
+    { SharePlatform::QZone, "QQ空间", "icon_share_qqzone" },
+    { SharePlatform::WeChatSession, "微信好友", "icon_share_wechat" },
+    { SharePlatform::WeChatTimeline, "微信朋友圈", "icon_share_circle" },
+    { SharePlatform::Sms, "短信", "icon_share_sms" },
+};
+
+const PlatformLook* lookOf(SharePlatform platform)
+{
+    for (const auto& look : platformLooks)
+        if (look.platform == platform)
+            return &look;
+    return nullptr;
 }
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b)
@@ -147,16 +174,70 @@ ShareContent ShareService::content(std::string text, std::string defaultContent,
     return { std::move(text), std::move(defaultContent), std::move(image), std::move(title), std::move(url), std::move(description), mediaType };
 }
 
+std::string ShareService::platformName(SharePlatform platform)
+{
+    const PlatformLook* look = lookOf(platform);
+    return look ? look->name : "";
+}
+
+std::string ShareService::platformIconName(SharePlatform platform)
+{
+    const PlatformLook* look = lookOf(platform);
+    return look ? look->iconName : "";
+}
+
 void ShareService::showShareActionSheet(const ShareList& entries, const ShareContent& content, bool statusBarTips, ShareResultHandler result)
 {
     m_log.record("showShareActionSheet", { { "entries", entriesValue(entries) }, { "content", contentValue(content) }, { "statusBarTips", statusBarTips } });
     m_presentation = SharePresentation { SharePresentation::Kind::Picker, entries, std::nullopt, content, statusBarTips, std::move(result) };
+    putUpSheet();
 }
 
 void ShareService::showShareView(SharePlatform platform, const ShareContent& content, bool statusBarTips, ShareResultHandler result)
 {
     m_log.record("showShareView", { { "platform", static_cast<int>(platform) }, { "content", contentValue(content) }, { "statusBarTips", statusBarTips } });
     m_presentation = SharePresentation { SharePresentation::Kind::Editor, {}, platform, content, statusBarTips, std::move(result) };
+    putUpSheet();
+}
+
+void ShareService::putUpSheet()
+{
+    takeDownSheet();
+    auto window = Application::shared().keyWindow();
+    if (!m_presentation || !window)
+        return;
+    // The sheet's buttons reach the client through shared(): the client outlives any
+    // sheet, and a sheet that is leaving takes no more taps.
+    if (m_presentation->kind == SharePresentation::Kind::Editor) {
+        SharePlatform platform = m_presentation->platform.value_or(SharePlatform::WeChatTimeline);
+        m_sheet = std::make_shared<ShareEditorView>(platformName(platform), m_presentation->content,
+            [] { shared().publish(); }, [] { shared().cancel(); });
+    } else {
+        std::vector<ShareActionSheetView::Entry> shown;
+        for (const auto& entry : m_presentation->entries) {
+            if (const auto* platform = std::get_if<SharePlatform>(&entry))
+                shown.push_back({ platformName(*platform), platformIconName(*platform) });
+            else if (const auto& item = std::get<std::shared_ptr<ShareCustomItem>>(entry))
+                shown.push_back({ item->title, item->iconName });
+            else
+                shown.push_back({});
+        }
+        m_sheet = std::make_shared<ShareActionSheetView>(shown, [entries = m_presentation->entries](std::size_t index) {
+            if (index >= entries.size())
+                return;
+            if (const auto* platform = std::get_if<SharePlatform>(&entries[index]))
+                shared().pickPlatform(*platform);
+            else if (const auto& item = std::get<std::shared_ptr<ShareCustomItem>>(entries[index]))
+                shared().pickCustomItem(item->title);
+        }, [] { shared().cancel(); });
+    }
+    m_sheet->showIn(*window);
+}
+
+void ShareService::takeDownSheet()
+{
+    if (auto sheet = std::exchange(m_sheet, nullptr))
+        sheet->dismiss();
 }
 
 bool ShareService::pickPlatform(SharePlatform platform)
@@ -171,7 +252,11 @@ bool ShareService::pickPlatform(SharePlatform platform)
     if (!offered)
         return false;
     m_log.record("pickPlatform", { { "platform", static_cast<int>(platform) } });
-    finish(platform);
+    // The picker gives way to that platform's editor, with the same content and handler.
+    m_presentation->kind = SharePresentation::Kind::Editor;
+    m_presentation->platform = platform;
+    m_presentation->entries.clear();
+    putUpSheet();
     return true;
 }
 
@@ -186,6 +271,7 @@ bool ShareService::pickCustomItem(const std::string& title)
         m_log.record("pickCustomItem", { { "title", title } });
         auto handler = (*item)->clickHandler;
         m_presentation.reset();
+        takeDownSheet();
         RunLoop::main().post([handler = std::move(handler)] {
             if (handler)
                 handler();
@@ -199,7 +285,7 @@ bool ShareService::publish()
 {
     if (!m_presentation || m_presentation->kind != SharePresentation::Kind::Editor || !m_presentation->platform)
         return false;
-    m_log.record("publish", { { "platform", static_cast<int>(*m_presentation->platform) } });
+    m_log.record("publish", { { "platform", static_cast<int>(*m_presentation->platform) }, { "content", contentValue(m_presentation->content) } });
     finish(*m_presentation->platform);
     return true;
 }
@@ -258,6 +344,7 @@ void ShareService::deliver(ShareResult result)
     // The screen goes away first, as the real client's does, then the answer comes later.
     auto handler = std::move(m_presentation->result);
     m_presentation.reset();
+    takeDownSheet();
     m_log.record("result", { { "platform", result.platform ? Value(static_cast<int>(*result.platform)) : Value(nullptr) },
                                { "state", static_cast<int>(result.state) },
                                { "errorCode", result.error ? Value(result.error->code) : Value(nullptr) } });

@@ -4,14 +4,19 @@
 #include "platform/services/ShareTypes.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace platform {
 
-// Stand-in for the social-sharing client (WeChat chat and Moments, QQ, QZone, SMS). It
-// keeps the picker or editor the app asked for as data until a test or the desktop host
-// picks a platform, publishes or cancels; the result then comes later on the main loop.
+class SheetView;
+
+// Stand-in for the social-sharing client (WeChat chat and Moments, QQ, QZone, SMS). The
+// picker or editor the app asked for is shown as a sheet over the app's key window
+// (ShareActionSheetView, ShareEditorView) and kept as data (presentation()); the person's
+// taps on the sheet, or a test's calls below, pick a platform (which opens its editor),
+// run a custom entry, publish or cancel. The result comes later on the main loop.
 class ShareService {
 public:
     static ShareService& shared();
@@ -35,18 +40,26 @@ public:
     static ShareContent content(std::string text, std::string defaultContent, std::optional<ShareImage> image,
         std::string title, std::string url, std::string description, ShareMediaType mediaType);
 
+    // The client's own name and bundle picture of each platform, as its picker shows them.
+    static std::string platformName(SharePlatform);
+    static std::string platformIconName(SharePlatform);
+
     // The platform picker with the given entries.
     void showShareActionSheet(const ShareList& entries, const ShareContent& content, bool statusBarTips, ShareResultHandler result);
     // One platform's share editor, without the picker.
     void showShareView(SharePlatform platform, const ShareContent& content, bool statusBarTips, ShareResultHandler result);
 
-    // --- What is on screen, and the user's hand on it (tests and the desktop host) ---
+    // --- What is on screen, and the user's hand on it (the sheet's buttons and tests) ---
     const std::optional<SharePresentation>& presentation() const { return m_presentation; }
-    // Picker: share to that platform. False when no picker offers it.
+    // The sheet on the key window for the presentation; nullptr when there is none or no
+    // window to put it on.
+    const std::shared_ptr<SheetView>& sheet() const { return m_sheet; }
+    // Picker: open that platform's editor with the same content. False when no picker
+    // offers it.
     bool pickPlatform(SharePlatform platform);
     // Picker: tap the custom entry of that title; its handler runs later. False when absent.
     bool pickCustomItem(const std::string& title);
-    // Editor: send the share.
+    // Editor: send the share; the result follows (a missing app fails here).
     bool publish();
     // Picker or editor: close it; the result reports a cancel.
     bool cancel();
@@ -67,6 +80,9 @@ public:
 private:
     ShareService() = default;
     bool answersURL(const std::string& url) const;
+    // Shows the sheet of the presentation in place of the one up before.
+    void putUpSheet();
+    void takeDownSheet();
     void finish(SharePlatform platform);
     void deliver(ShareResult result);
 
@@ -79,6 +95,7 @@ private:
     std::string m_appKey;
     std::map<SharePlatform, std::string> m_connected; // platform -> application id
     std::optional<SharePresentation> m_presentation;
+    std::shared_ptr<SheetView> m_sheet;
     bool m_weChatInstalled { true };
     bool m_qqInstalled { true };
     std::optional<Scripted> m_nextResult;

@@ -264,6 +264,7 @@ TEST_F(FriendsPage, InviteOpensTheInvitationPicker)
     }));
     EXPECT_EQ(shell()->selectedIndex(), 3u);
     EXPECT_EQ(ShareService::shared().presentation()->content.url, "http://share.example/invite?c=K7Q2");
+    EXPECT_TRUE(app->viewWithText("二维码")) << "the picker shows over the friends page";
 }
 
 // The page's invite callback does not keep the tab root alive: a new shell (the next

@@ -197,8 +197,8 @@ TEST_F(RecordDetail, CloseTakesTheCardDownAndShareKeepsIt)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->kind, SharePresentation::Kind::Editor);
     EXPECT_EQ(shown->platform, SharePlatform::WeChatTimeline);
-    ASSERT_TRUE(ShareService::shared().cancel());
-    app->runUntilIdle();
+    ASSERT_TRUE(app->tapText("取消"));
+    app->advance(1s);
 
     // Taps on the card beside its buttons stay on the card.
     ASSERT_TRUE(app->tap(detail->sView()->pictureView()));
@@ -297,8 +297,7 @@ TEST_F(RecordDetail, EachShareOutcomeHasItsOwnToastAndAFailureCanBeTriedAgain)
         ASSERT_TRUE(app->tap(detail->sView()->shareButton()));
         if (c.scripted)
             ShareService::shared().setNextShareResult(*c.scripted, ServiceError { -22001, "send failed" });
-        ASSERT_TRUE(c.cancel ? ShareService::shared().cancel() : ShareService::shared().publish());
-        app->runUntilIdle();
+        ASSERT_TRUE(app->tapText(c.cancel ? "取消" : "发布"));
         EXPECT_EQ(app->toastText(), c.toast);
         EXPECT_TRUE(cardUp(detail));
         app->advance(2s);

@@ -61,7 +61,8 @@ const std::map<std::string, std::pair<double, double>> screenSizes = {
     // Share targets in 50-point rows less 20; the QR card's picture the card less 10 by
     // the card less 25 (the card is the width less 80, square).
     { "icon_share_wechat", { 30, 30 } }, { "icon_share_circle", { 30, 30 } }, { "icon_share_qq", { 30, 30 } },
-    { "icon_share_qqzone", { 30, 30 } }, { "icon_share_qrcode", { 30, 30 } }, { "iv_qrcodeee", { 230, 215 } },
+    { "icon_share_qqzone", { 30, 30 } }, { "icon_share_qrcode", { 30, 30 } }, { "icon_share_sms", { 30, 30 } },
+    { "iv_qrcodeee", { 230, 215 } },
     // The ad card is 208 by 260: close 20, action bar 210 by 41, dashed rule 188 by 2.
     { "advetCancel", { 20, 20 } }, { "adverclcik", { 210, 41 } }, { "xuxian", { 188, 2 } },
     { "youmi", { wallIcon, wallIcon } }, { "duomeng", { wallIcon, wallIcon } },
@@ -108,6 +109,10 @@ const std::vector<ComputedCall> computedCalls = {
         { "dakuanshibai.jpg", "yidakuan.jpg", "shenheshibai.jpg", "shenhechengong.jpg", "shenghezhong.jpg" }, {} },
     { "rewards/FriendShareView.cpp", "friendShareTargets[indexPath.row].icon", "rewards/FriendShareView.cpp",
         { "icon_share_wechat", "icon_share_circle", "icon_share_qq", "icon_share_qqzone", "icon_share_qrcode" }, {} },
+    // The sharing client's picker: its own pictures of the platforms, and the app's of
+    // its custom entries (the invitation's "icon_share_qrcode", spelled above).
+    { "platform/services/ShareActionSheetView.cpp", "entries[i].iconName", "platform/services/ShareService.cpp",
+        { "icon_share_qq", "icon_share_qqzone", "icon_share_wechat", "icon_share_circle", "icon_share_sms" }, {} },
     // The carousel shows bundle pictures a caller names; no screen names any.
     { "platform/ui/BannerCarousel.cpp", "m_imageNames[index]", "platform/ui/BannerCarousel.cpp", {}, {} },
 };

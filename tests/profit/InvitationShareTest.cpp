@@ -1,5 +1,6 @@
 #include "tests/profit/ProfitFixture.h"
 
+#include "platform/services/ShareActionSheetView.h"
 #include "platform/services/ShareService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -44,13 +45,20 @@ protected:
                 return view;
         return nullptr;
     }
-    // Picks "二维码" and lets the background fade in.
-    void openCard()
+    // The titles of the picker's entries as the sheet shows them, in order.
+    std::vector<std::string> pickerTitles() const
     {
-        ASSERT_TRUE(share().pickCustomItem("二维码"));
-        app->runUntilIdle();
-        app->advance(300ms);
+        std::vector<std::string> titles;
+        auto sheet = std::dynamic_pointer_cast<ActionSheet>(share().sheet());
+        if (!sheet)
+            return titles;
+        for (const auto& entry : sheet->entryButtons())
+            for (const auto& text : testing_support::labelTexts(entry))
+                if (!text.empty())
+                    titles.push_back(text);
+        return titles;
     }
+    using ActionSheet = ShareActionSheetView;
 };
 
 // The configuration's two link parts joined by one slash, as sent; the card, the entries
@@ -100,6 +108,51 @@ TEST_F(InvitationShare, PickerOffersTheInvitationCard)
     }
 }
 
+// The picker as the person meets it: the four platforms and "二维码" in the order the
+// share passed them, then 取消. A platform leads to its editor, "二维码" to the card, and
+// 取消 or a tap on the dimmed window away, with only a published share counted.
+TEST_F(InvitationShare, EachAnswerOfThePickerTakesItsPath)
+{
+    static const struct {
+        const char* name;
+        std::vector<const char*> taps; // nothing: a tap on the dimmed window
+        const char* toast;
+        std::size_t counted;
+        bool card;
+    } cases[] = {
+        { "QQ, then 发布", { "QQ", "发布" }, "分享成功", 1, false },
+        { "Moments, then the editor's 取消", { "微信朋友圈", "取消" }, nullptr, 0, false },
+        { "二维码", { "二维码" }, nullptr, 0, true },
+        { "取消", { "取消" }, nullptr, 0, false },
+        { "the dimmed window", {}, nullptr, 0, false },
+    };
+    server.replyToAction("getConfig", config("http://s.example", "invite"));
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        launch();
+        tapInvite();
+        ASSERT_TRUE(pickerShown());
+        EXPECT_EQ(pickerTitles(), (std::vector<std::string> { "QQ", "QQ空间", "微信好友", "微信朋友圈", "二维码" }));
+        app->advance(1s);
+        EXPECT_TRUE(app->viewWithText("取消"));
+        server.clearRequests();
+
+        if (row.taps.empty()) {
+            ASSERT_TRUE(app->tapPoint({ 160, 100 }));
+        }
+        for (const char* text : row.taps)
+            ASSERT_TRUE(app->tapText(text));
+        EXPECT_FALSE(share().presentation());
+        EXPECT_FALSE(share().sheet());
+        EXPECT_EQ(app->toastText(), row.toast ? std::optional<std::string>(row.toast) : std::nullopt);
+        app->advance(1s);
+        EXPECT_FALSE(findView<ActionSheet>(app->window())) << "the sheet has slid away";
+        EXPECT_EQ(sent("hongbaoShareCount"), row.counted);
+        EXPECT_EQ(static_cast<bool>(onWindow(ProfitViewController::codeViewTag)), row.card);
+        app.reset();
+    }
+}
+
 // Only a share that succeeded is counted on the server; a missing app is named; every
 // other outcome passes without a word.
 TEST_F(InvitationShare, OutcomeOfTheShare)
@@ -132,8 +185,8 @@ TEST_F(InvitationShare, OutcomeOfTheShare)
         server.clearRequests();
         tapInvite();
         ASSERT_TRUE(pickerShown());
-        ASSERT_TRUE(share().pickPlatform(row.platform));
-        app->runUntilIdle();
+        ASSERT_TRUE(app->tapText(ShareService::platformName(row.platform)));
+        ASSERT_TRUE(app->tapText("发布"));
         EXPECT_EQ(app->toastText(), row.toast ? std::optional<std::string>(row.toast) : std::nullopt);
         EXPECT_EQ(sent("hongbaoShareCount"), row.counted);
         app.reset();
@@ -188,8 +241,7 @@ TEST_F(InvitationShare, QRCardFromAnotherTab)
         EXPECT_EQ(shell()->selectedIndex(), 3u);
 
         std::size_t requests = server.requestCount();
-        ASSERT_TRUE(share().pickCustomItem("二维码"));
-        app->runUntilIdle();
+        ASSERT_TRUE(app->tapText("二维码"));
         auto background = onWindow(ProfitViewController::codeBackgroundTag);
         ASSERT_TRUE(background);
         EXPECT_EQ(background->frame(), (Rect { { 0, 0 }, row.screen }));
@@ -225,8 +277,7 @@ TEST_F(InvitationShare, ClosingDuringTheFadeLeavesNoCard)
     server.replyToAction("getConfig", config("http://s.example", "invite"));
     launch();
     tapInvite();
-    ASSERT_TRUE(share().pickCustomItem("二维码"));
-    app->runUntilIdle();
+    ASSERT_TRUE(app->tapText("二维码"));
     app->advance(100ms);
     ASSERT_TRUE(app->tapPoint({ 10, 10 }));
     app->advance(1s);

@@ -1,12 +1,15 @@
 #include "ServicesFixture.h"
 
+#include "platform/services/OfferWallViewController.h"
+#include "platform/ui/UIDriver.h"
+
+#include <functional>
+
 using namespace platform;
 
 using OfferWallTest = ServicesTest;
 
 namespace {
-struct Screen {
-};
 
 class FailureCatcher : public OfferWall7Delegate {
 public:
@@ -37,7 +40,7 @@ TEST_F(OfferWallTest, WallOneShowsAndClosesWithCallbacksOnTheLoop)
 
 TEST_F(OfferWallTest, ScreenWallsRememberTheirScreenWeakly)
 {
-    auto screen = std::make_shared<Screen>();
+    auto screen = std::make_shared<ViewController>();
     {
         OfferWall2Client wall2("thozvI0JLmCYNMtLL3", "13800138000");
         wall2.presentOfferWall(screen, 1);
@@ -83,4 +86,84 @@ TEST_F(OfferWallTest, WallSevenReportsFailureToALiveDelegateLater)
     runLoop();
     EXPECT_EQ(OfferWall7Client::log().names(),
         (std::vector<std::string> { "init", "setUserId", "setStatusBarHidden", "setUpdateTime", "showWall", "showWall", "showWall" }));
+}
+
+namespace {
+
+class OfferWallOnScreen : public ServicesOnScreenTest {
+protected:
+    // The wall the person sees: the top presented screen, when it is a wall.
+    std::shared_ptr<OfferWallViewController> wallOnScreen() const
+    {
+        std::shared_ptr<ViewController> top = root;
+        while (top->presentedViewController())
+            top = top->presentedViewController();
+        return std::dynamic_pointer_cast<OfferWallViewController>(top);
+    }
+    static void slide() { advance(std::chrono::microseconds(static_cast<long>(ViewController::presentationDuration * 1e6))); }
+};
+
+}
+
+// Each client presents its wall over the app, where it stays until the person taps
+// 关闭; the client then takes it away and, once it has gone, runs its close callback.
+TEST_F(OfferWallOnScreen, WallStaysUntilClosedThenCallsBack)
+{
+    struct Case {
+        const char* name;
+        const char* title;
+        bool overAnotherScreen; // the app already presents a screen of its own
+        bool callsBack;         // the client takes a close callback
+        std::function<void(ViewController&, std::function<void()> closed)> show;
+        std::function<bool()> showing;
+    };
+    std::unique_ptr<OfferWall2Client> wall2;
+    std::unique_ptr<OfferWall7Client> wall7;
+    const Case cases[] = {
+        { "wall 1", "有米积分墙", false, true, [](ViewController&, std::function<void()> closed) { OfferWall1Client::shared().showOffers(true, nullptr, std::move(closed)); },
+            [] { return OfferWall1Client::shared().isShowing(); } },
+        { "wall 1 over a presented screen", "有米积分墙", true, true, [](ViewController&, std::function<void()> closed) { OfferWall1Client::shared().showOffers(true, nullptr, std::move(closed)); },
+            [] { return OfferWall1Client::shared().isShowing(); } },
+        { "wall 2", "多盟积分墙", false, false, [&wall2](ViewController& from, std::function<void()>) {
+             wall2 = std::make_unique<OfferWall2Client>("thozvI0JLmCYNMtLL3", "13800138000");
+             wall2->presentOfferWall(from.sharedController(), 1); },
+            [] { return OfferWall2Client::isShowing(); } },
+        { "wall 5", "点乐积分墙", false, false, [](ViewController& from, std::function<void()>) { OfferWall5Client::shared().showOffers(from.sharedController()); },
+            [] { return OfferWall5Client::shared().isShowing(); } },
+        { "wall 7", "果盟积分墙", true, false, [&wall7](ViewController&, std::function<void()>) {
+             wall7 = std::make_unique<OfferWall7Client>("pt81wViCATnu9O7");
+             wall7->showWall(false, false); },
+            [] { return OfferWall7Client::isShowing(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<ViewController> from = root;
+        if (c.overAnotherScreen) {
+            from = std::make_shared<ViewController>();
+            root->presentViewController(from, false);
+        }
+        int closed = 0;
+        c.show(*from, [&closed] { ++closed; });
+        slide();
+        auto wall = wallOnScreen();
+        ASSERT_TRUE(wall);
+        EXPECT_EQ(wall->presentingViewController(), from.get());
+        EXPECT_TRUE(UIDriver::findViewWithText(wall->view(), c.title));
+        advance(std::chrono::minutes(10));
+        EXPECT_TRUE(c.showing()) << "nothing closes a wall but the person";
+        EXPECT_EQ(wallOnScreen(), wall);
+
+        ASSERT_TRUE(UIDriver::tap(wall->closeButton()));
+        EXPECT_FALSE(c.showing());
+        runLoop();
+        EXPECT_EQ(closed, 0) << "the wall is still sliding away";
+        slide();
+        runLoop();
+        EXPECT_EQ(closed, c.callsBack ? 1 : 0);
+        EXPECT_NE(wallOnScreen(), wall);
+        EXPECT_FALSE(from->view()->isHidden());
+        if (c.overAnotherScreen)
+            root->dismissViewController(false);
+        runLoop();
+    }
 }

@@ -43,22 +43,32 @@ protected:
 
 }
 
-TEST_F(ShareServiceTest, PickerIsDataUntilAPlatformIsPickedThenAnswersLater)
+TEST_F(ShareServiceTest, PickedPlatformOpensItsEditorAndPublishingAnswersLater)
 {
     auto& share = ShareService::shared();
     auto& results = showPicker();
 
     ASSERT_TRUE(share.presentation().has_value());
-    auto& shown = *share.presentation();
-    EXPECT_EQ(shown.kind, SharePresentation::Kind::Picker);
-    EXPECT_EQ(shown.content.title, "【现金红包】一大波现金红包来袭");
-    EXPECT_EQ(shown.content.image->url, "http://host/img/shareicon.png");
-    EXPECT_EQ(shown.entries.size(), 5u);
+    EXPECT_EQ(share.presentation()->kind, SharePresentation::Kind::Picker);
+    EXPECT_EQ(share.presentation()->entries.size(), 5u);
     EXPECT_EQ(share.log().last("showShareActionSheet")->arguments["entries"],
         Value::parse(R"([24, 6, 22, 23, {"title": "二维码", "icon": "icon_share_qrcode"}])"));
+    EXPECT_FALSE(share.publish()) << "a picker is not an editor";
 
     EXPECT_FALSE(share.pickPlatform(SharePlatform::Sms)) << "the picker does not offer SMS";
     EXPECT_TRUE(share.pickPlatform(SharePlatform::WeChatTimeline));
+    ASSERT_TRUE(share.presentation().has_value());
+    const auto& editor = *share.presentation();
+    EXPECT_EQ(editor.kind, SharePresentation::Kind::Editor);
+    EXPECT_EQ(editor.platform, SharePlatform::WeChatTimeline);
+    EXPECT_EQ(editor.content.title, "【现金红包】一大波现金红包来袭");
+    EXPECT_EQ(editor.content.image->url, "http://host/img/shareicon.png");
+    EXPECT_TRUE(editor.statusBarTips);
+    EXPECT_FALSE(share.pickPlatform(SharePlatform::QQ)) << "the picker has gone";
+    runLoop();
+    EXPECT_TRUE(results.empty()) << "picking is not sharing";
+
+    EXPECT_TRUE(share.publish());
     EXPECT_FALSE(share.presentation().has_value());
     EXPECT_TRUE(results.empty());
     runLoop();
@@ -66,9 +76,10 @@ TEST_F(ShareServiceTest, PickerIsDataUntilAPlatformIsPickedThenAnswersLater)
     EXPECT_EQ(results[0].platform, SharePlatform::WeChatTimeline);
     EXPECT_EQ(results[0].state, ShareState::Success);
     EXPECT_FALSE(results[0].error.has_value());
+    EXPECT_EQ(share.log().last("publish")->arguments["content"]["url"], "http://host/share");
 }
 
-TEST_F(ShareServiceTest, OutcomesOfAPickedPlatform)
+TEST_F(ShareServiceTest, OutcomesOfAPublishedShare)
 {
     static const struct {
         const char* name;
@@ -95,6 +106,9 @@ TEST_F(ShareServiceTest, OutcomesOfAPickedPlatform)
             share.setNextShareResult(*c.scripted, ServiceError { c.errorCode, "scripted" });
         auto& results = showPicker();
         ASSERT_TRUE(share.pickPlatform(c.platform));
+        runLoop();
+        EXPECT_TRUE(results.empty());
+        ASSERT_TRUE(share.publish());
         runLoop();
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].platform, c.platform);

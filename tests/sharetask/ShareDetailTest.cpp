@@ -163,6 +163,11 @@ TEST_F(ShareDetail, ShareCardCarriesTheTaskAndAccount)
         ASSERT_TRUE(shown->content.image);
         EXPECT_EQ(shown->content.image->url, "http://img.example/icon.png");
         EXPECT_EQ(shown->content.mediaType, ShareMediaType::WebPage);
+        // The Moments editor on screen shows the card that would be posted.
+        EXPECT_TRUE(app->viewWithText("微信朋友圈"));
+        EXPECT_TRUE(app->viewWithText("t的红包"));
+        EXPECT_TRUE(app->viewWithText(shareTaskText));
+        EXPECT_TRUE(app->viewWithText(row.link));
         app.reset();
     }
 }
@@ -191,8 +196,7 @@ TEST_F(ShareDetail, OutcomeOfTheShare)
             ShareService::shared().setNextShareResult(*row.state, ServiceError { -6004, "send failed" });
         server.clearRequests();
         ASSERT_TRUE(app->tap(shareButton(detail)));
-        ASSERT_TRUE(row.publish ? ShareService::shared().publish() : ShareService::shared().cancel());
-        app->runUntilIdle();
+        ASSERT_TRUE(app->tapText(row.publish ? "发布" : "取消"));
         EXPECT_EQ(app->toastText(), row.toast);
         EXPECT_EQ(server.requestCount(), 0u);
         EXPECT_EQ(app->topScreen(), detail);

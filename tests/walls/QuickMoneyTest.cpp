@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 using namespace platform;
 using namespace std::chrono_literals;
@@ -175,9 +176,10 @@ TEST_F(WallsTab, WallClientsAreSetUpWithTheStoredPhoneNumber)
     }
 }
 
-// A tap hands the user to that network's wall and nothing else: no request, and the
-// same tiles on return, also after a visit to another tab.
-TEST_F(WallsTab, TapOpensThatNetworksWall)
+// A tap hands the user to that network's wall and nothing else: the wall stays over the
+// tab until its 关闭, and closing it brings back the same tiles without a request, also
+// after a visit to another tab.
+TEST_F(WallsTab, TapOpensThatNetworksWallUntilItIsClosed)
 {
     server.replyToAction("getConfig", wallList("1,2,5,7"));
     launch();
@@ -187,29 +189,47 @@ TEST_F(WallsTab, TapOpensThatNetworksWall)
     auto screen = walls();
     server.clearRequests();
 
-    ASSERT_TRUE(app->tap(tiles()[0]));
-    EXPECT_TRUE(OfferWall1Client::shared().isShowing());
-    ASSERT_TRUE(OfferWall1Client::shared().log().last("showOffers"));
+    static const struct {
+        const char* wall;
+        const char* log;
+        std::function<const ServiceCallLog&()> record;
+        std::function<bool()> showing;
+        std::function<std::shared_ptr<ViewController>()> presenter; // walls given a screen
+    } cases[] = {
+        { "有米积分墙", "showOffers", []() -> const ServiceCallLog& { return OfferWall1Client::shared().log(); },
+            [] { return OfferWall1Client::shared().isShowing(); }, nullptr },
+        { "多盟积分墙", "presentOfferWall", []() -> const ServiceCallLog& { return OfferWall2Client::log(); },
+            [] { return OfferWall2Client::isShowing(); }, [] { return OfferWall2Client::presenter(); } },
+        { "点乐积分墙", "showOffers", []() -> const ServiceCallLog& { return OfferWall5Client::shared().log(); },
+            [] { return OfferWall5Client::shared().isShowing(); }, [] { return OfferWall5Client::shared().presenter(); } },
+        { "果盟积分墙", "showWall", []() -> const ServiceCallLog& { return OfferWall7Client::log(); },
+            [] { return OfferWall7Client::isShowing(); }, nullptr },
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& row = cases[i];
+        SCOPED_TRACE(row.wall);
+        ASSERT_TRUE(app->tap(tiles().at(i)));
+        ASSERT_TRUE(row.record().last(row.log));
+        EXPECT_TRUE(row.showing());
+        if (row.presenter) {
+            EXPECT_EQ(row.presenter(), screen);
+        }
+        app->advance(1s);
+        EXPECT_TRUE(app->viewWithText(row.wall));
+        EXPECT_FALSE(app->viewWithText(all[i])) << "the wall covers the tab";
+
+        app->advance(std::chrono::minutes(5));
+        ASSERT_TRUE(app->tapText("关闭"));
+        EXPECT_FALSE(row.showing());
+        app->advance(1s);
+        EXPECT_FALSE(app->viewWithText(row.wall));
+        EXPECT_EQ(walls(), screen);
+        EXPECT_EQ(tileTitles(), all);
+        EXPECT_TRUE(app->viewWithText(all[i]));
+    }
     EXPECT_EQ(OfferWall1Client::shared().log().last("showOffers")->arguments.value("modal", false), true);
-    OfferWall1Client::shared().closeWall();
-    app->runUntilIdle();
-
-    ASSERT_TRUE(app->tap(tiles()[1]));
-    EXPECT_TRUE(OfferWall2Client::isShowing());
-    EXPECT_EQ(OfferWall2Client::presenter(), std::static_pointer_cast<void>(screen));
     EXPECT_EQ(OfferWall2Client::log().last("presentOfferWall")->arguments.value("type", 0), 1);
-    OfferWall2Client::closeWall();
-
-    ASSERT_TRUE(app->tap(tiles()[2]));
-    EXPECT_TRUE(OfferWall5Client::shared().isShowing());
-    EXPECT_EQ(OfferWall5Client::shared().presenter(), std::static_pointer_cast<void>(screen));
-    OfferWall5Client::shared().closeWall();
-
-    ASSERT_TRUE(app->tap(tiles()[3]));
-    EXPECT_TRUE(OfferWall7Client::isShowing());
     EXPECT_EQ(OfferWall7Client::log().last("showWall")->arguments, (Value { { "firstOption", false }, { "secondOption", false } }));
-    OfferWall7Client::closeWall();
-    app->runUntilIdle();
     EXPECT_EQ(server.requestCount(), 0u);
 
     ASSERT_TRUE(tapTab(0));

@@ -30,11 +30,13 @@ std::function<void(PictureCanvas&)> initial(const char* text, double size)
 std::vector<BundlePicture> SharingPictures::pictures()
 {
     std::vector<BundlePicture> list;
-    // 微信 (friend chat), 朋友圈 (Moments), QQ, QQ空间, 二维码.
+    // 微信 (friend chat), 朋友圈 (Moments), QQ, QQ空间, 二维码, and 短信 (SMS) for the
+    // sharing client's picker.
     list.push_back(target("icon_share_wechat", Ink::rgb(46, 190, 96), [](PictureCanvas& c) { Pictograms::chat(c, c.bounds().inset(7, 7), Palette::paper); }));
     list.push_back(target("icon_share_circle", Ink::rgb(38, 160, 120), initial("圈", 14)));
     list.push_back(target("icon_share_qq", Ink::rgb(40, 140, 230), initial("Q", 16)));
     list.push_back(target("icon_share_qqzone", Ink::rgb(245, 180, 30), [](PictureCanvas& c) { Pictograms::star(c, c.bounds().inset(7, 7), Palette::paper); }));
+    list.push_back(target("icon_share_sms", Ink::rgb(90, 200, 80), [](PictureCanvas& c) { Pictograms::envelope(c, c.bounds().inset(8, 8), Palette::paper); }));
     list.push_back(target("icon_share_qrcode", Ink::grey(70), [](PictureCanvas& c) {
         for (Spot corner : { Spot { 8, 8 }, Spot { 16, 8 }, Spot { 8, 16 } }) {
             c.stroke({ corner.x, corner.y, 6, 6 }, Palette::paper, 1.2);

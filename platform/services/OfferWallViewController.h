@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ViewController.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// The wall an offer-wall client shows for its network: a presented screen with the
+// wall's name and "关闭" along the top and the network's (here empty) offer list below.
+// It stays until the person closes it; the close button only tells the client, which
+// takes the screen away and then runs its own close callback.
+class OfferWallViewController : public ViewController {
+public:
+    OfferWallViewController(std::string wallName, std::function<void()> closeTapped);
+
+    // Presents a wall from the presenter, or, without one, from the top screen of the
+    // key window. The screen is owned by its presenter; nullptr when there is nothing to
+    // present it from.
+    static std::shared_ptr<OfferWallViewController> show(std::string wallName, std::shared_ptr<ViewController> presenter, std::function<void()> closeTapped);
+    // Slides the wall off, if it is still up; `closed` then runs on the main loop (at
+    // once posted when no wall is on screen).
+    static void close(const std::weak_ptr<OfferWallViewController>& wall, std::function<void()> closed);
+
+    const std::string& wallName() const { return m_wallName; }
+    const std::shared_ptr<Button>& closeButton() const { return m_closeButton; }
+
+    void viewDidLoad() override;
+
+    static constexpr const char* closeTitle = "关闭";
+
+private:
+    std::string m_wallName;
+    std::function<void()> m_closeTapped;
+    std::shared_ptr<Button> m_closeButton;
+};
+
+}
