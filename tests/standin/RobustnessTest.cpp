@@ -90,7 +90,7 @@ TEST_F(Robustness, MalformedBodiesNeverCrashTheServer)
          }(),
             400 },
         { "JSON instead of a form", R"({"account":"13800000000"})", 400 },
-        { "body over the limit", std::string(standin::StandinServer::maxBodyBytes + 1, 'a'), 413 },
+        { "body over the limit", std::string(standin::HttpLimits::maxBodyBytes + 1, 'a'), 413 },
     };
     for (const auto& test : cases) {
         Answer answer = postBody("/app188/getConfig.kvel", test.body);
