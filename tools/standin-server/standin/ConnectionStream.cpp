@@ -85,6 +85,19 @@ void ConnectionStream::startRequest(Clock::time_point deadline)
     m_replyStarted = false;
 }
 
+void ConnectionStream::discardRest(Clock::time_point deadline, size_t limit)
+{
+    size_t discarded = m_end - m_begin;
+    m_begin = m_end;
+    while (discarded < limit) {
+        ssize_t got = fill(deadline);
+        if (got <= 0)
+            return;
+        discarded += static_cast<size_t>(got);
+        m_begin = m_end;
+    }
+}
+
 bool ConnectionStream::is_readable() const
 {
     return m_begin < m_end || waitUntil(POLLIN, m_readDeadline) == Wait::Ready;

@@ -28,6 +28,11 @@ public:
     bool requestTimedOut() const { return m_requestTimedOut; }
     bool replyStarted() const { return m_replyStarted; }
 
+    // Reads and drops what the client still sends, until it closes its side, `limit`
+    // bytes have come or the deadline passes: closing with unread bytes would reset the
+    // connection, and with it the reply the client has not read yet.
+    void discardRest(Clock::time_point deadline, size_t limit);
+
     bool is_readable() const override;
     bool is_writable() const override;
     ssize_t read(char* into, size_t size) override;

@@ -23,6 +23,13 @@ struct ConnectionOnThread {
 
 thread_local ConnectionOnThread* t_connection = nullptr;
 
+// How long, and for how many bytes, a connection closed after a refusal waits for the
+// client to take the reply and close its side.
+constexpr std::chrono::seconds lingerTime { 1 };
+constexpr size_t lingerBytes = 4 * HttpLimits::maxBodyBytes;
+
+constexpr int listenBacklog = 128;
+
 std::string durationText(std::chrono::milliseconds duration)
 {
     auto count = duration.count();
@@ -31,9 +38,10 @@ std::string durationText(std::chrono::milliseconds duration)
 
 }
 
-GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log)
+GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log, RefusalBody refusalBody)
     : m_limits(limits)
     , m_log(std::move(log))
+    , m_refusalBody(std::move(refusalBody))
     , m_stopEvent(::eventfd(0, EFD_CLOEXEC))
 {
     if (m_stopEvent < 0)
@@ -44,12 +52,37 @@ GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log)
     set_keep_alive_max_count(m_limits.requestsPerConnection);
     set_payload_max_length(HttpLimits::maxBodyBytes);
     set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) { return checkFraming(request, response); });
-    set_logger([this](const httplib::Request& request, const httplib::Response& response) { logReply(request, response); });
+    // Called for every reply of status 400 and above before it is written.
+    set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request, httplib::Response& response) {
+        logRefusal(request, response);
+        if (!response.body.empty())
+            return HandlerResponse::Unhandled;
+        m_refusalBody(response, refusalReason(response));
+        return HandlerResponse::Handled;
+    }));
+    // Called once a reply is written, on the worker of its connection.
+    set_logger([](const httplib::Request&, const httplib::Response& response) {
+        if (t_connection && response.get_header_value("Connection") == "close")
+            t_connection->closeAfterReply = true;
+    });
 }
 
 GuardedHttpServer::~GuardedHttpServer()
 {
     ::close(m_stopEvent);
+}
+
+int GuardedHttpServer::bind(const std::string& host, int port)
+{
+    if (port == 0)
+        port = bind_to_any_port(host);
+    else if (!bind_to_port(host, port))
+        port = -1;
+    // The HTTP layer listens with a backlog of 5: a burst of connections beyond it has
+    // clients wait a second or more for their connection. Listening again widens it.
+    if (port > 0)
+        ::listen(svr_sock_, listenBacklog);
+    return port;
 }
 
 void GuardedHttpServer::stopServing()
@@ -162,12 +195,8 @@ std::string GuardedHttpServer::refusalReason(const httplib::Response& response) 
     }
 }
 
-void GuardedHttpServer::logReply(const httplib::Request& request, const httplib::Response& response) const
+void GuardedHttpServer::logRefusal(const httplib::Request& request, const httplib::Response& response) const
 {
-    if (t_connection && response.get_header_value("Connection") == "close")
-        t_connection->closeAfterReply = true;
-    if (response.status < 400)
-        return;
     // A request refused before its headers were read does not know where it came from.
     std::string from = request.remote_addr;
     int port = 0;
@@ -200,6 +229,11 @@ bool GuardedHttpServer::process_and_close_socket(socket_t socket)
             break;
     }
     t_connection = nullptr;
+    if (connection.closeAfterReply) {
+        // The client may still be sending the body the reply refused.
+        ::shutdown(socket, SHUT_WR);
+        stream.discardRest(ConnectionStream::Clock::now() + lingerTime, lingerBytes);
+    }
     ::shutdown(socket, SHUT_RDWR);
     ::close(socket);
     return served;

@@ -22,17 +22,22 @@ namespace standin {
 // with 400 (411 for the last), a declared body over maxBodyBytes with 413; each closes
 // the connection, since its body is left unread.
 //
-// Every refusal (status 400 and above) is logged with its reason: the one a handler gave
-// with refuse(), else the HTTP layer's.
+// Every refusal (status 400 and above) is logged with its reason before its reply is
+// written: the one a handler gave with refuse(), else the HTTP layer's. A refusal
+// without a body gets one from the owner's refusalBody.
 class GuardedHttpServer : public httplib::Server {
 public:
     using Log = std::function<void(const std::string&)>;
     using BodyHandler = std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
+    using RefusalBody = std::function<void(httplib::Response&, const std::string& reason)>;
 
-    GuardedHttpServer(const HttpLimits& limits, Log log);
+    GuardedHttpServer(const HttpLimits& limits, Log log, RefusalBody refusalBody);
     ~GuardedHttpServer() override;
     GuardedHttpServer(const GuardedHttpServer&) = delete;
     GuardedHttpServer& operator=(const GuardedHttpServer&) = delete;
+
+    // Binds to the port, or to any free one for 0: the port, or -1 when it cannot be bound.
+    int bind(const std::string& host, int port);
 
     // A POST route whose handler gets the whole body, up to maxBodyBytes whatever its
     // content type or transfer coding (the HTTP layer's own form handling stops at 8 KiB).
@@ -48,9 +53,6 @@ public:
     // Closes the connection once this reply is sent: for a refusal that leaves the body
     // unread, which would otherwise be read as the next request.
     static void closeAfterReply(httplib::Response&);
-    // Why the reply refuses its request: the handler's reason, else the HTTP layer's as
-    // far as the connection shows it (a request cut off at its limit, a stop).
-    std::string refusalReason(const httplib::Response&) const;
     // A text from a request as a log line may show it: control characters as "?", cut
     // after 64 bytes.
     static std::string printable(std::string_view text);
@@ -58,10 +60,14 @@ public:
 private:
     bool process_and_close_socket(socket_t socket) override;
     httplib::Server::HandlerResponse checkFraming(const httplib::Request&, httplib::Response&) const;
-    void logReply(const httplib::Request&, const httplib::Response&) const;
+    // Why the reply refuses its request: the handler's reason, else the HTTP layer's as
+    // far as the connection shows it (a request cut off at its limit, a stop).
+    std::string refusalReason(const httplib::Response&) const;
+    void logRefusal(const httplib::Request&, const httplib::Response&) const;
 
     HttpLimits m_limits;
     Log m_log;
+    RefusalBody m_refusalBody;
     int m_stopEvent { -1 };
     std::atomic<bool> m_stopping { false };
 };

@@ -42,7 +42,12 @@ void sendFault(httplib::Response& response, const std::string& what)
 
 StandinServer::StandinServer(ServerOptions options)
     : m_options(std::move(options))
-    , m_http(m_options.limits, [this](const std::string& line) { log(line); })
+    // Whatever the HTTP layer refuses by itself (no such path, a body too large)
+    // still answers with a JSON object.
+    , m_http(m_options.limits, [this](const std::string& line) { log(line); },
+          [](httplib::Response& response, const std::string& reason) {
+              sendJson(response, response.status, Reply::refusal(response.status == 404 ? UnknownAction : MalformedRequest, reason));
+          })
     , m_actions(ActionTable::standard())
 {
     // The HTTP layer's default options let a second server share a port that is in
@@ -64,15 +69,6 @@ StandinServer::StandinServer(ServerOptions options)
         handleSmsVerify(body, response);
     });
     SampleFiles::install(m_http, m_options.seedDir);
-    // Whatever the HTTP layer refuses by itself (no such path, a body too large)
-    // still answers with a JSON object.
-    m_http.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        int code = response.status == 404 ? UnknownAction : MalformedRequest;
-        sendJson(response, response.status, Reply::refusal(code, m_http.refusalReason(response)));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
     m_http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
         std::string what = "unknown";
         try {
@@ -92,15 +88,9 @@ StandinServer::~StandinServer()
 
 bool StandinServer::start()
 {
-    if (m_options.port == 0) {
-        m_port = m_http.bind_to_any_port(m_options.host);
-        if (m_port < 0)
-            return false;
-    } else {
-        if (!m_http.bind_to_port(m_options.host, m_options.port))
-            return false;
-        m_port = m_options.port;
-    }
+    m_port = m_http.bind(m_options.host, m_options.port);
+    if (m_port < 0)
+        return false;
     m_backend = std::make_unique<Backend>(m_options);
     m_backend->setBaseAddress(standin::baseAddress(m_options.host, m_port));
     m_mall = std::make_unique<MallSite>(*m_backend);
