@@ -83,11 +83,12 @@ TEST_F(SlowClients, SlowRequestsAreDroppedAtTheirLimit)
 
     for (size_t i = 0; i < held.size(); ++i)
         EXPECT_TRUE(held[i]->readUntilClosed(60s)) << holders[i].name;
-    // A head cut short is answered before the close; a cut request line has no reply.
-    EXPECT_EQ(held[2]->status(), 400);
+    // Once its request line has come a request cut off is answered before the close.
     EXPECT_EQ(held[1]->status(), 0);
-    EXPECT_NE(loggedLine("400 request not complete within 1 s"), "");
-    EXPECT_NE(loggedLine("dropped a request from 127.0.0.1: not complete within 1 s"), "");
+    EXPECT_EQ(held[2]->status(), 400);
+    EXPECT_EQ(held[3]->status(), 400);
+    EXPECT_NE(loggedLine("refused POST /app188/getConfig.kvel from 127.0.0.1: 400 request not complete within 1 s"), "");
+    EXPECT_NE(loggedLine("dropped a request from 127.0.0.1: request not complete within 1 s"), "");
 
     EXPECT_EQ(post("getConfig", {}, device(1)).result(), 10000);
 }

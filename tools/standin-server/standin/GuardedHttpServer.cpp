@@ -119,7 +119,7 @@ std::string GuardedHttpServer::printable(std::string_view text)
 
 void GuardedHttpServer::postWithBody(const std::string& pattern, BodyHandler handler)
 {
-    Post(pattern, [handler](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+    Post(pattern, [this, handler](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
         if (request.is_multipart_form_data()) {
             refuse(response, 415, "multipart body");
             closeAfterReply(response);
@@ -137,7 +137,7 @@ void GuardedHttpServer::postWithBody(const std::string& pattern, BodyHandler han
             if (tooLarge)
                 refuse(response, 413, "body over " + std::to_string(HttpLimits::maxBodyBytes) + " bytes");
             else
-                refuse(response, 400, "body not complete");
+                refuse(response, 400, requestTimedOut() ? cutOffReason() : "body not complete");
             closeAfterReply(response);
             return;
         }
@@ -177,6 +177,16 @@ httplib::Server::HandlerResponse GuardedHttpServer::checkFraming(const httplib::
     return HandlerResponse::Handled;
 }
 
+bool GuardedHttpServer::requestTimedOut()
+{
+    return t_connection && t_connection->stream.requestTimedOut();
+}
+
+std::string GuardedHttpServer::cutOffReason() const
+{
+    return "request not complete within " + durationText(m_limits.request);
+}
+
 std::string GuardedHttpServer::refusalReason(const httplib::Response& response) const
 {
     if (!response.reason.empty())
@@ -184,8 +194,8 @@ std::string GuardedHttpServer::refusalReason(const httplib::Response& response) 
     // The HTTP layer's own refusals.
     if (m_stopping)
         return "the server is stopping";
-    if (t_connection && t_connection->stream.requestTimedOut())
-        return "request not complete within " + durationText(m_limits.request);
+    if (requestTimedOut())
+        return cutOffReason();
     switch (response.status) {
     case 400: return "malformed request line or headers";
     case 404: return "no such path";
@@ -222,7 +232,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t socket)
             std::string ip;
             int port = 0;
             stream.get_remote_ip_and_port(ip, port);
-            m_log("dropped a request from " + ip + ": not complete within " + durationText(m_limits.request));
+            m_log("dropped a request from " + ip + ": " + cutOffReason());
         }
         // What is left of a request cut off would be read as the next one.
         if (!served || clientCloses || connection.closeAfterReply || stream.requestTimedOut())
