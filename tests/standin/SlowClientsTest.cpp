@@ -24,29 +24,46 @@ const struct {
     { "a body short of its length", "POST /app188/getConfig.kvel HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\nuuid=" },
 };
 
+// `rounds` connections of each kind of holder, in the order of the table, each holding on
+// after what it sent; empty when one could not send.
+std::vector<std::unique_ptr<RawConnection>> holdConnections(int port, int rounds)
+{
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int round = 0; round < rounds; ++round) {
+        for (const auto& holder : holders) {
+            held.push_back(std::make_unique<RawConnection>(port));
+            if (!held.back()->send(holder.sends))
+                return {};
+        }
+    }
+    return held;
 }
 
-using SlowClients = StandinFixture;
+}
+
+class SlowClients : public StandinFixture {
+protected:
+    // Restarts the server with these limits for idle connections and for requests.
+    void restartWithLimits(std::chrono::milliseconds idle, std::chrono::milliseconds request)
+    {
+        standin::ServerOptions options = testOptions();
+        options.limits.idle = idle;
+        options.limits.request = request;
+        restartWith(options);
+    }
+};
 
 // Held connections take a worker each, yet more of them than the HTTP layer's own pool
 // has workers leave the server answering everybody else at once: the other requests are
 // answered while every held connection is still held, neither answered nor closed.
 TEST_F(SlowClients, HeldConnectionsLeaveTheOthersAnswered)
 {
-    standin::ServerOptions options = testOptions();
     // Far beyond the test's length, so that no held connection is let go before the end.
-    options.limits.idle = 1h;
-    options.limits.request = 1h;
-    restartWith(options);
+    restartWithLimits(1h, 1h);
 
-    std::vector<std::unique_ptr<RawConnection>> held;
-    for (int round = 0; round < 6; ++round) {
-        for (const auto& holder : holders) {
-            held.push_back(std::make_unique<RawConnection>(m_server->port()));
-            ASSERT_TRUE(held.back()->send(holder.sends));
-        }
-    }
-    ASSERT_LT(held.size() + 2, options.limits.workers);
+    auto held = holdConnections(m_server->port(), 6);
+    ASSERT_EQ(held.size(), 6 * std::size(holders));
+    ASSERT_LT(held.size() + 2, standin::HttpLimits().workers);
 
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(post("getConfig", {}, device(1)).result(), 10000);
@@ -61,16 +78,10 @@ TEST_F(SlowClients, HeldConnectionsLeaveTheOthersAnswered)
 // at a time keeps it no longer than one that sends nothing more.
 TEST_F(SlowClients, SlowRequestsAreDroppedAtTheirLimit)
 {
-    standin::ServerOptions options = testOptions();
-    options.limits.idle = 1s;
-    options.limits.request = 1s;
-    restartWith(options);
+    restartWithLimits(1s, 1s);
 
-    std::vector<std::unique_ptr<RawConnection>> held;
-    for (const auto& holder : holders) {
-        held.push_back(std::make_unique<RawConnection>(m_server->port()));
-        ASSERT_TRUE(held.back()->send(holder.sends));
-    }
+    auto held = holdConnections(m_server->port(), 1);
+    ASSERT_EQ(held.size(), std::size(holders));
 
     // A header line whenever the server has not closed the connection for a tenth of a
     // second: far more lines, and far longer, than the limit allows.
@@ -106,13 +117,8 @@ TEST(StandinCommand, AStopSignalEndsItWithSlowClientsAttached)
         ASSERT_EQ(serving.size(), 1u) << server.output() << server.errors();
         int port = std::atoi(serving[0].c_str());
 
-        std::vector<std::unique_ptr<RawConnection>> held;
-        for (int round = 0; round < 3; ++round) {
-            for (const auto& holder : holders) {
-                held.push_back(std::make_unique<RawConnection>(port));
-                ASSERT_TRUE(held.back()->send(holder.sends));
-            }
-        }
+        auto held = holdConnections(port, 3);
+        ASSERT_EQ(held.size(), 3 * std::size(holders));
         // Answered after the held connections were taken: they are being served now.
         auto page = httplib::Client("127.0.0.1", port).Get("/standin/mall/index");
         ASSERT_TRUE(page);
