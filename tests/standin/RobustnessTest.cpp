@@ -171,6 +171,20 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
         { "a length over the limit", head + "Content-Length: " + std::to_string(overLimit.size()) + "\r\n\r\n" + overLimit, 413,
             "413 body of 131073 bytes, over 131072" },
         { "chunks over the limit", head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(overLimit), 413, "413 body over 131072 bytes" },
+        { "endless headers", head + [] {
+             std::string lines;
+             for (int i = 0; lines.size() <= standin::HttpLimits::maxRequestBytes; ++i)
+                 lines += "X-Line-" + std::to_string(i) + ": 1\r\n";
+             return lines;
+         }() + "Content-Length: 17\r\n\r\n" + form,
+            400, "400 request over 262144 bytes" },
+        { "chunks too small for their framing", head + "Transfer-Encoding: chunked\r\n\r\n" + [] {
+             std::string chunks;
+             while (chunks.size() <= standin::HttpLimits::maxRequestBytes)
+                 chunks += "1;x=yyyyyyyyyyyyyyyyyyyyyyy\r\na\r\n";
+             return chunks + "0\r\n\r\n";
+         }(),
+            400, "400 request over 262144 bytes" },
         { "a multipart body", "POST /standin/sms/send HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: 44\r\n\r\n--b\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n",
             415, "415 multipart body" },
     };

@@ -27,10 +27,11 @@ void numericAddress(const sockaddr_storage& address, socklen_t length, std::stri
 
 }
 
-ConnectionStream::ConnectionStream(int socket, int stopEvent, std::chrono::milliseconds writeLimit)
+ConnectionStream::ConnectionStream(int socket, int stopEvent, std::chrono::milliseconds writeLimit, size_t requestByteLimit)
     : m_socket(socket)
     , m_stopEvent(stopEvent)
     , m_writeLimit(writeLimit)
+    , m_requestByteLimit(requestByteLimit)
 {
 }
 
@@ -81,7 +82,9 @@ bool ConnectionStream::waitForRequest(std::chrono::milliseconds limit)
 void ConnectionStream::startRequest(Clock::time_point deadline)
 {
     m_readDeadline = deadline;
+    m_requestBytes = 0;
     m_requestTimedOut = false;
+    m_requestTooLarge = false;
     m_replyStarted = false;
 }
 
@@ -110,6 +113,11 @@ bool ConnectionStream::is_writable() const
 
 ssize_t ConnectionStream::read(char* into, size_t size)
 {
+    if (m_requestBytes >= m_requestByteLimit) {
+        m_requestTooLarge = true;
+        return -1;
+    }
+    size = std::min(size, m_requestByteLimit - m_requestBytes);
     if (m_begin == m_end) {
         ssize_t got = fill(m_readDeadline);
         if (got <= 0)
@@ -118,6 +126,7 @@ ssize_t ConnectionStream::read(char* into, size_t size)
     size_t taken = std::min(size, m_end - m_begin);
     std::memcpy(into, m_buffer + m_begin, taken);
     m_begin += taken;
+    m_requestBytes += taken;
     return static_cast<ssize_t>(taken);
 }
 

@@ -15,17 +15,18 @@ class ConnectionStream final : public httplib::Stream {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Neither descriptor is owned.
-    ConnectionStream(int socket, int stopEvent, std::chrono::milliseconds writeLimit);
+    // Neither descriptor is owned. A request may send `requestByteLimit` bytes at most.
+    ConnectionStream(int socket, int stopEvent, std::chrono::milliseconds writeLimit, size_t requestByteLimit);
 
     // True once the first byte of the next request is here; false when the limit passed
     // first, the client closed the connection or the server stops.
     bool waitForRequest(std::chrono::milliseconds limit);
     // The rest of the current request must have come by `deadline`.
     void startRequest(Clock::time_point deadline);
-    // Whether a read of the current request gave up at its deadline, and whether any of
-    // a reply to it was written.
+    // Whether a read of the current request gave up at its deadline or at its byte
+    // limit, and whether any of a reply to it was written.
     bool requestTimedOut() const { return m_requestTimedOut; }
+    bool requestTooLarge() const { return m_requestTooLarge; }
     bool replyStarted() const { return m_replyStarted; }
 
     // Reads and drops what the client still sends, until it closes its side, `limit`
@@ -52,8 +53,11 @@ private:
     int m_socket;
     int m_stopEvent;
     std::chrono::milliseconds m_writeLimit;
+    size_t m_requestByteLimit;
     Clock::time_point m_readDeadline;
+    size_t m_requestBytes { 0 };
     bool m_requestTimedOut { false };
+    bool m_requestTooLarge { false };
     bool m_replyStarted { false };
     char m_buffer[4096];
     size_t m_begin { 0 };

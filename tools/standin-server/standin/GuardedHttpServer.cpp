@@ -137,7 +137,7 @@ void GuardedHttpServer::postWithBody(const std::string& pattern, BodyHandler han
             if (tooLarge)
                 refuse(response, 413, "body over " + std::to_string(HttpLimits::maxBodyBytes) + " bytes");
             else
-                refuse(response, 400, requestTimedOut() ? cutOffReason() : "body not complete");
+                refuse(response, 400, cutOffReason().empty() ? "body not complete" : cutOffReason());
             closeAfterReply(response);
             return;
         }
@@ -177,14 +177,13 @@ httplib::Server::HandlerResponse GuardedHttpServer::checkFraming(const httplib::
     return HandlerResponse::Handled;
 }
 
-bool GuardedHttpServer::requestTimedOut()
-{
-    return t_connection && t_connection->stream.requestTimedOut();
-}
-
 std::string GuardedHttpServer::cutOffReason() const
 {
-    return "request not complete within " + durationText(m_limits.request);
+    if (t_connection && t_connection->stream.requestTimedOut())
+        return "request not complete within " + durationText(m_limits.request);
+    if (t_connection && t_connection->stream.requestTooLarge())
+        return "request over " + std::to_string(HttpLimits::maxRequestBytes) + " bytes";
+    return {};
 }
 
 std::string GuardedHttpServer::refusalReason(const httplib::Response& response) const
@@ -194,8 +193,8 @@ std::string GuardedHttpServer::refusalReason(const httplib::Response& response) 
     // The HTTP layer's own refusals.
     if (m_stopping)
         return "the server is stopping";
-    if (requestTimedOut())
-        return cutOffReason();
+    if (std::string cutOff = cutOffReason(); !cutOff.empty())
+        return cutOff;
     switch (response.status) {
     case 400: return "malformed request line or headers";
     case 404: return "no such path";
@@ -218,7 +217,7 @@ void GuardedHttpServer::logRefusal(const httplib::Request& request, const httpli
 
 bool GuardedHttpServer::process_and_close_socket(socket_t socket)
 {
-    ConnectionStream stream(socket, m_stopEvent, m_limits.write);
+    ConnectionStream stream(socket, m_stopEvent, m_limits.write, HttpLimits::maxRequestBytes);
     ConnectionOnThread connection { stream };
     t_connection = &connection;
     bool served = false;
@@ -228,22 +227,22 @@ bool GuardedHttpServer::process_and_close_socket(socket_t socket)
         stream.startRequest(ConnectionStream::Clock::now() + m_limits.request);
         bool clientCloses = false;
         served = process_request(stream, count == m_limits.requestsPerConnection, clientCloses, nullptr);
-        if (stream.requestTimedOut() && !stream.replyStarted()) {
+        if ((stream.requestTimedOut() || stream.requestTooLarge()) && !stream.replyStarted()) {
             std::string ip;
             int port = 0;
             stream.get_remote_ip_and_port(ip, port);
             m_log("dropped a request from " + ip + ": " + cutOffReason());
         }
         // What is left of a request cut off would be read as the next one.
-        if (!served || clientCloses || connection.closeAfterReply || stream.requestTimedOut())
+        if (!served || clientCloses || connection.closeAfterReply || stream.requestTimedOut() || stream.requestTooLarge())
             break;
     }
-    t_connection = nullptr;
-    if (connection.closeAfterReply) {
-        // The client may still be sending the body the reply refused.
+    if (connection.closeAfterReply || stream.requestTooLarge()) {
+        // The client may still be sending the request the reply refused.
         ::shutdown(socket, SHUT_WR);
         stream.discardRest(ConnectionStream::Clock::now() + lingerTime, lingerBytes);
     }
+    t_connection = nullptr;
     ::shutdown(socket, SHUT_RDWR);
     ::close(socket);
     return served;

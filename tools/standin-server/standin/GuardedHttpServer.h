@@ -63,9 +63,8 @@ private:
     // Why the reply refuses its request: the handler's reason, else the HTTP layer's as
     // far as the connection shows it (a request cut off at its limit, a stop).
     std::string refusalReason(const httplib::Response&) const;
-    // Whether the request the calling worker serves was cut off at its limit, and the
-    // reason that gives.
-    static bool requestTimedOut();
+    // Why the request the calling worker serves was cut off at one of its limits (time
+    // or bytes); empty when it was not.
     std::string cutOffReason() const;
     void logRefusal(const httplib::Request&, const httplib::Response&) const;
 

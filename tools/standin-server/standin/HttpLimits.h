@@ -7,8 +7,7 @@ namespace standin {
 
 // How much of the server one client may hold, and for how long. Every worker serves
 // one connection at a time, so these bound how long a slow, idle or silent client keeps
-// one from everybody else, and how long a stop waits for them (not at all: a stop ends
-// every wait at once).
+// one from everybody else. A stop does not wait for them: it ends every wait at once.
 struct HttpLimits {
     // Workers serving connections. The app keeps a few connections open, a test's
     // clients a few more; a few dozen idle or slow ones still leave workers free.
@@ -28,6 +27,9 @@ struct HttpLimits {
 
     // The largest request body taken, whatever its content type or encoding.
     static constexpr std::size_t maxBodyBytes = 128 * 1024;
+    // Everything one request may send: its head (of any number of lines), its body and
+    // the body's chunk framing.
+    static constexpr std::size_t maxRequestBytes = 2 * maxBodyBytes;
 };
 
 }
