@@ -185,6 +185,7 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
              return chunks + "0\r\n\r\n";
          }(),
             400, "400 request over 262144 bytes" },
+        { "a request line that does not parse", "POST /standin/sms/send\r\nContent-Length: 17\r\n\r\n" + form, 400, "400 malformed request line or headers" },
         { "a multipart body", "POST /standin/sms/send HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: 44\r\n\r\n--b\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n",
             415, "415 multipart body" },
     };
@@ -196,7 +197,7 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
         ASSERT_TRUE(connection.readUntilClosed(std::chrono::seconds(30)));
         EXPECT_EQ(connection.status(), test.status);
         EXPECT_EQ(connection.received().find("HTTP/1.1", 1), std::string::npos) << connection.received();
-        EXPECT_NE(loggedLine(std::string("refused POST /standin/sms/send from 127.0.0.1: ") + test.logged), "");
+        EXPECT_NE(loggedLine(std::string(" from 127.0.0.1: ") + test.logged), "");
     }
     // None of them was taken for a request for a code.
     auto answer = httplib::Client("127.0.0.1", m_server->port()).Get("/standin/sms?phone=13900000010");

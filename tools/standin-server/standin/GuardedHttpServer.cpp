@@ -55,6 +55,10 @@ GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log, RefusalB
     // Called for every reply of status 400 and above before it is written.
     set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request, httplib::Response& response) {
         logRefusal(request, response);
+        // After a refusal of the HTTP layer's own it is unknown how much of the request
+        // was read; what is left must not be taken for the next one.
+        if (response.reason.empty())
+            closeAfterReply(response);
         if (!response.body.empty())
             return HandlerResponse::Unhandled;
         m_refusalBody(response, refusalReason(response));
@@ -198,7 +202,7 @@ std::string GuardedHttpServer::refusalReason(const httplib::Response& response) 
     switch (response.status) {
     case 400: return "malformed request line or headers";
     case 404: return "no such path";
-    case 413: return "body over " + std::to_string(HttpLimits::maxBodyBytes) + " bytes";
+    case 413: return "body too large";
     case 414: return "address too long";
     default: return "HTTP " + std::to_string(response.status);
     }
@@ -211,8 +215,8 @@ void GuardedHttpServer::logRefusal(const httplib::Request& request, const httpli
     int port = 0;
     if (from.empty() && t_connection)
         t_connection->stream.get_remote_ip_and_port(from, port);
-    m_log("refused " + printable(request.method) + " " + printable(request.path) + " from " + from + ": " + std::to_string(response.status) + " "
-        + refusalReason(response));
+    std::string what = request.method.empty() ? std::string("a request") : printable(request.method) + " " + printable(request.path);
+    m_log("refused " + what + " from " + from + ": " + std::to_string(response.status) + " " + refusalReason(response));
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t socket)

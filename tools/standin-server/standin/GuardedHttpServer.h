@@ -14,13 +14,14 @@ namespace standin {
 // The HTTP layer's server with every connection held to HttpLimits, so that slow, idle
 // or hostile clients cannot take it over: each connection is served by a loop of this
 // class that waits for a request no longer than the idle limit, drops a request that is
-// not complete within the request limit and closes the connection after the last
-// request it may serve. stopServing() ends every wait at once.
+// not complete within the request limit or sends more than maxRequestBytes, and closes
+// the connection after the last request it may serve. stopServing() ends every wait at
+// once.
 //
 // Before any route runs, a request with more than one Content-Length, one that is not a
 // plain number, both a length and a transfer coding, or a POST with neither is refused
 // with 400 (411 for the last), a declared body over maxBodyBytes with 413; each closes
-// the connection, since its body is left unread.
+// the connection, since its body is left unread, as do the HTTP layer's own refusals.
 //
 // Every refusal (status 400 and above) is logged with its reason before its reply is
 // written: the one a handler gave with refuse(), else the HTTP layer's. A refusal
