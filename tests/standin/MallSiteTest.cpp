@@ -99,3 +99,36 @@ TEST_F(MallSite, PagesCarryTheMallsCommands)
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
 }
+
+// An item is opened by its id in decimal digits and nothing else; any other id is refused
+// as an item that does not exist, and the log says which id it was.
+TEST_F(MallSite, ItemIdsAreDigitsOnly)
+{
+    static const struct {
+        const char* id;
+        int status;
+    } cases[] = {
+        { "1", 200 },
+        { "01", 200 },
+        { "2", 200 },
+        { "1e3", 404 },
+        { "1%00", 404 },
+        { "1.0", 404 },
+        { "+1", 404 },
+        { "-1", 404 },
+        { "%201", 404 },
+        { "1%20", 404 },
+        { "0x1", 404 },
+        { "", 404 },
+        { "99", 404 },
+        { "99999999999999999999", 404 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto page = get(std::string("/standin/mall/item?id=") + c.id);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, c.status);
+    }
+    EXPECT_NE(loggedLine("refused GET /standin/mall/item from 127.0.0.1: 404 no goods with id 1e3"), "");
+    EXPECT_NE(loggedLine("404 no goods with id 1?"), "");
+}

@@ -2,6 +2,8 @@
 
 #include "tools/standin-server/standin/BaseAddress.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <map>
 #include <set>
@@ -120,6 +122,54 @@ TEST_F(StandinPictures, EveryPictureTheRepliesNameIsServedOnTheServersOwnPort)
         auto got = http.Get(path);
         ASSERT_TRUE(got);
         EXPECT_EQ(got->status, 404) << path;
+    }
+}
+
+// In a copy of the sample folders, links that lead out of a folder, and whatever is not a
+// regular file, serve nothing; a link that stays inside is followed. Each refusal is
+// logged with its reason.
+TEST_F(StandinPictures, OnlyRegularFilesInsideTheFoldersAreServed)
+{
+    namespace fs = std::filesystem;
+    fs::path seed = m_dataDir / "seed";
+    fs::copy(standin::ServerOptions().seedDir, seed, fs::copy_options::recursive);
+    fs::path secret = m_dataDir / "secret.png";
+    std::ofstream(secret) << "not for clients";
+    fs::create_symlink(secret, seed / "img" / "escape.png");
+    fs::create_symlink("/etc/passwd", seed / "web" / "passwd.html");
+    fs::create_symlink("../items.json", seed / "img" / "up.png");
+    fs::create_symlink(seed / "img" / "gone.png", seed / "img" / "dangling.png");
+    fs::create_symlink("ad301.png", seed / "img" / "alias.png");
+    fs::create_directory(seed / "img" / "folder.png");
+    ASSERT_EQ(mkfifo((seed / "img" / "pipe.png").c_str(), 0600), 0);
+    standin::ServerOptions options = testOptions();
+    options.seedDir = seed;
+    restartWith(options);
+
+    static const struct {
+        const char* path;
+        int status;
+        const char* logged;
+    } cases[] = {
+        { "/standin/img/escape.png", 404, "img/escape.png: its real path lies outside the folder" },
+        { "/standin/web/passwd.html", 404, "web/passwd.html: its real path lies outside the folder" },
+        { "/standin/img/up.png", 404, "img/up.png: its real path lies outside the folder" },
+        { "/standin/img/dangling.png", 404, "img/dangling.png: no such file" },
+        { "/standin/img/folder.png", 404, "img/folder.png: not a regular file" },
+        { "/standin/img/pipe.png", 404, "img/pipe.png: not a regular file" },
+        { "/standin/img/alias.png", 200, nullptr },
+    };
+    httplib::Client http("127.0.0.1", m_server->port());
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.path);
+        auto got = http.Get(test.path);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->status, test.status);
+        EXPECT_EQ(got->body.find("not for clients"), std::string::npos);
+        EXPECT_EQ(got->body.find("root:"), std::string::npos);
+        if (test.logged) {
+            EXPECT_NE(loggedLine(std::string("refused GET ") + test.path + " from 127.0.0.1: 404 " + test.logged), "");
+        }
     }
 }
 

@@ -1,6 +1,9 @@
+#include "tests/standin/RawConnection.h"
 #include "tests/standin/StandinFixture.h"
 
 #include "tools/standin-server/standin/RequestFrame.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -90,7 +93,16 @@ TEST_F(Robustness, MalformedBodiesNeverCrashTheServer)
          }(),
             400 },
         { "JSON instead of a form", R"({"account":"13800000000"})", 400 },
-        { "body over the limit", std::string(standin::StandinServer::maxBodyBytes + 1, 'a'), 413 },
+        { "body at the limit", std::string(standin::HttpLimits::maxBodyBytes, 'a'), 400 },
+        { "body over the limit", std::string(standin::HttpLimits::maxBodyBytes + 1, 'a'), 413 },
+        // 9000 bytes as the app sends it: over the HTTP layer's own limit for forms.
+        { "a nickname of 1000 characters", frame + "&nickname=" + [] {
+             std::string name;
+             for (int i = 0; i < 1000; ++i)
+                 name += "%E5%AD%97"; // 字
+             return name;
+         }(),
+            400 },
     };
     for (const auto& test : cases) {
         Answer answer = postBody("/app188/getConfig.kvel", test.body);
@@ -115,6 +127,9 @@ TEST_F(Robustness, MalformedBodiesNeverCrashTheServer)
         { "lijinDuiHuan", { { "itemId", "1" }, { "count", "1" }, { "aliName", " " }, { "aliAccount", "a@b.c" } }, 18001 },
         { "submitDetailInfo", { { "nickname", std::string(200, 'x') }, { "sex", "1" }, { "address", "北京" } }, 10001 },
         { "submitDetailInfo", { { "nickname", "小明" }, { "sex", "3" }, { "address", "北京" } }, 10001 },
+        { "submitDetailInfo", { { "nickname", "\u00a0\u3000\u2003" }, { "sex", "1" }, { "address", "北京" } }, 10001 },
+        { "submitDetailInfo", { { "nickname", "小明" }, { "sex", "1" }, { "address", "\u3000" } }, 10001 },
+        { "lijinDuiHuan", { { "itemId", "1" }, { "count", "1" }, { "aliName", "\u00a0" }, { "aliAccount", "a@b.c" } }, 18001 },
         { "iosAdClick", { { "adId", "-301" } }, 10001 },
     };
     for (const auto& test : values) {
@@ -126,4 +141,72 @@ TEST_F(Robustness, MalformedBodiesNeverCrashTheServer)
     }
     Answer money = post("myMoney", { { "account", robustnessPhone } }, device(1));
     EXPECT_DOUBLE_EQ(money.body.at("userMoney").at("lijin").get<double>(), 3.0) << "no refused request paid or charged";
+}
+
+// Requests whose body cannot be told apart from the next request, or that is too large,
+// are refused before the body is read, and their connection is closed so that nothing of
+// them is taken for a request. Every refusal is logged with its reason.
+TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
+{
+    const std::string form = "phone=13900000010";
+    const std::string head = "POST /standin/sms/send HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+    const std::string overLimit = std::string(standin::HttpLimits::maxBodyBytes + 1, 'a');
+    auto chunked = [](const std::string& body) {
+        char size[20];
+        std::snprintf(size, sizeof size, "%zx", body.size());
+        return std::string(size) + "\r\n" + body + "\r\n0\r\n\r\n";
+    };
+    static const struct {
+        const char* name;
+        std::string request;
+        int status;
+        const char* logged;
+    } cases[] = {
+        { "two lengths", head + "Content-Length: 5\r\nContent-Length: 17\r\n\r\n" + form, 400, "400 Content-Length given 2 times" },
+        { "a length that is no number", head + "Content-Length: 1e3\r\n\r\n" + form, 400, "400 Content-Length 1e3 is not a number" },
+        { "a negative length", head + "Content-Length: -1\r\n\r\n" + form, 400, "400 Content-Length -1 is not a number" },
+        { "a length and a coding", head + "Content-Length: 17\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(form), 400,
+            "400 both Content-Length and Transfer-Encoding" },
+        { "no length", head + "\r\n" + form, 411, "411 POST without Content-Length" },
+        { "a length over the limit", head + "Content-Length: " + std::to_string(overLimit.size()) + "\r\n\r\n" + overLimit, 413,
+            "413 body of 131073 bytes, over 131072" },
+        { "chunks over the limit", head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(overLimit), 413, "413 body over 131072 bytes" },
+        { "endless headers", head + [] {
+             std::string lines;
+             for (int i = 0; lines.size() <= standin::HttpLimits::maxRequestBytes; ++i)
+                 lines += "X-Line-" + std::to_string(i) + ": 1\r\n";
+             return lines;
+         }() + "Content-Length: 17\r\n\r\n" + form,
+            400, "400 request over 262144 bytes" },
+        { "chunks too small for their framing", head + "Transfer-Encoding: chunked\r\n\r\n" + [] {
+             std::string chunks;
+             while (chunks.size() <= standin::HttpLimits::maxRequestBytes)
+                 chunks += "1;x=yyyyyyyyyyyyyyyyyyyyyyy\r\na\r\n";
+             return chunks + "0\r\n\r\n";
+         }(),
+            400, "400 request over 262144 bytes" },
+        { "a request line that does not parse", "POST /standin/sms/send\r\nContent-Length: 17\r\n\r\n" + form, 400, "400 malformed request line or headers" },
+        { "a multipart body", "POST /standin/sms/send HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b\r\nContent-Length: 44\r\n\r\n--b\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n",
+            415, "415 multipart body" },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        RawConnection connection(m_server->port());
+        // A second request behind the first: it must never be answered.
+        connection.send(test.request + "GET /standin/sms?phone=13900000010 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        ASSERT_TRUE(connection.readUntilClosed(std::chrono::seconds(30)));
+        EXPECT_EQ(connection.status(), test.status);
+        EXPECT_EQ(connection.received().find("HTTP/1.1", 1), std::string::npos) << connection.received();
+        EXPECT_NE(loggedLine(std::string(" from 127.0.0.1: ") + test.logged), "");
+    }
+    // None of them was taken for a request for a code.
+    auto answer = httplib::Client("127.0.0.1", m_server->port()).Get("/standin/sms?phone=13900000010");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 404);
+
+    // The same form, framed soundly and in chunks, is taken.
+    RawConnection sound(m_server->port());
+    sound.send(head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunked(form));
+    ASSERT_TRUE(sound.readUntilClosed(std::chrono::seconds(30)));
+    EXPECT_EQ(sound.status(), 200);
 }

@@ -8,15 +8,41 @@ void StandinFixture::SetUp()
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_dataDir = pattern;
 
+    restartWith(testOptions());
+}
+
+standin::ServerOptions StandinFixture::testOptions()
+{
     standin::ServerOptions options;
     options.port = 0;
     options.dataDir = m_dataDir;
     // Fewer rounds keep the tests quick; the hashing itself is the same.
     options.passwordIterations = 1000;
     options.logRequests = false;
+    options.log = [this](const std::string& line) {
+        std::lock_guard lock(m_logMutex);
+        m_log.push_back(line);
+    };
+    return options;
+}
+
+void StandinFixture::restartWith(const standin::ServerOptions& options)
+{
+    m_client.reset();
+    m_server.reset();
     m_server = std::make_unique<standin::StandinServer>(options);
     ASSERT_TRUE(m_server->start());
     m_client = std::make_unique<StandinClient>(m_server->port());
+}
+
+std::string StandinFixture::loggedLine(const std::string& text)
+{
+    std::lock_guard lock(m_logMutex);
+    for (const std::string& line : m_log) {
+        if (line.find(text) != std::string::npos)
+            return line;
+    }
+    return {};
 }
 
 void StandinFixture::TearDown()

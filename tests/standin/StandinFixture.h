@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 // A stand-in server on a free loopback port with a data folder of its own,
 // and a client that signs requests the way the app does.
@@ -20,6 +22,14 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+
+    // The fixture's options: a free port, the test's data folder, quick hashing, and its
+    // lines kept for loggedLine() instead of printed.
+    standin::ServerOptions testOptions();
+    // Stops the running server and starts one with these options, on the same data.
+    void restartWith(const standin::ServerOptions& options);
+    // The first line the server logged that holds the text; empty when none does.
+    std::string loggedLine(const std::string& text);
 
     // A device identifier of the app's form, one per number.
     static std::string device(int number) { return StandinClient::device(number); }
@@ -36,4 +46,8 @@ protected:
     std::filesystem::path m_dataDir;
     std::unique_ptr<standin::StandinServer> m_server;
     std::unique_ptr<StandinClient> m_client;
+
+private:
+    std::mutex m_logMutex;
+    std::vector<std::string> m_log;
 };

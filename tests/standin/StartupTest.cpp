@@ -31,6 +31,7 @@ TEST(StandinStartup, ATakenPortFailsToStart)
     ASSERT_TRUE(first.start());
     standin::StandinServer second(optionsIn(root / "second", first.port()));
     EXPECT_FALSE(second.start());
+    EXPECT_FALSE(std::filesystem::exists(root / "second")) << "a server that cannot listen leaves no data folder";
 
     // Stopping the first frees the port at once for a server started again.
     int port = first.port();

@@ -2,6 +2,7 @@
 
 #include "tools/standin-server/standin/Backend.h"
 #include "tools/standin-server/standin/Database.h"
+#include "tools/standin-server/standin/GuardedHttpServer.h"
 #include "tools/standin-server/standin/Ledger.h"
 #include "tools/standin-server/standin/TextRules.h"
 
@@ -157,13 +158,10 @@ void MallSite::home(const httplib::Request& request, httplib::Response& response
 
 void MallSite::item(const httplib::Request& request, httplib::Response& response)
 {
-    const json* goods = nullptr;
-    try {
-        goods = goodsById(m_backend.seed().mall, std::stoll(request.get_param_value("id")));
-    } catch (const std::exception&) {
-    }
+    std::string id = request.get_param_value("id");
+    const json* goods = TextRules::isDecimalNumber(id) ? goodsById(m_backend.seed().mall, std::stoll(id)) : nullptr;
     if (!goods) {
-        response.status = 404;
+        GuardedHttpServer::refuse(response, 404, "no goods with id " + GuardedHttpServer::printable(id));
         sendPage(response, "商品不存在", "", link(std::string(homePath) + "?dbback", "返回上一页"));
         return;
     }

@@ -13,6 +13,13 @@ using FormFields = std::map<std::string, std::string, std::less<>>;
 struct DecodedForm {
     FormFields fields;
     std::string problem; // empty when the fields are usable
+
+    // The field's text; empty when it is missing.
+    std::string text(std::string_view key) const
+    {
+        auto it = fields.find(key);
+        return it == fields.end() ? std::string() : it->second;
+    }
 };
 
 // Decodes and checks the frame that the app puts on every request: `uuid`,

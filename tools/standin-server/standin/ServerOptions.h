@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tools/standin-server/standin/HttpLimits.h"
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #ifndef TALLOWICK_STANDIN_SEED_DIR
@@ -17,8 +20,13 @@ struct ServerOptions {
     // One account per device, and an account logs in only from the device that registered it.
     bool bindDevices { true };
     int passwordIterations { 100000 };
-    // Prints one line per request (action and result, never field values).
+    // Prints one line per request (action and result, never field values). SMS codes
+    // and refusals are printed either way.
     bool logRequests { true };
+    // Where the stand-in's lines go; standard output when empty. Called from the
+    // workers, one line at a time.
+    std::function<void(const std::string&)> log;
+    HttpLimits limits;
 };
 
 }

@@ -24,54 +24,52 @@ void sendJson(httplib::Response& response, int status, const json& body)
     response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
 }
 
-std::string shortened(std::string text)
+// The reason a refusal gives in its body and on the log.
+void sendRefusal(httplib::Response& response, int status, int code, const std::string& reason)
 {
-    if (text.size() > 64)
-        text = text.substr(0, 64) + "...";
-    return text;
+    GuardedHttpServer::refuse(response, status, reason);
+    sendJson(response, status, Reply::refusal(code, reason));
+}
+
+// What went wrong is the log's; the client learns only that it did.
+void sendFault(httplib::Response& response, const std::string& what)
+{
+    GuardedHttpServer::refuse(response, 500, "server fault: " + what);
+    sendJson(response, 500, Reply::refusal(ServerFault, "server fault"));
 }
 
 }
 
 StandinServer::StandinServer(ServerOptions options)
-    : m_backend(std::make_unique<Backend>(options))
+    : m_options(std::move(options))
+    // Whatever the HTTP layer refuses by itself (no such path, a body too large)
+    // still answers with a JSON object.
+    , m_http(m_options.limits, [this](const std::string& line) { log(line); },
+          [](httplib::Response& response, const std::string& reason) {
+              sendJson(response, response.status, Reply::refusal(response.status == 404 ? UnknownAction : MalformedRequest, reason));
+          })
     , m_actions(ActionTable::standard())
-    , m_mall(*m_backend)
 {
-    m_http.set_payload_max_length(maxBodyBytes);
-    // An idle kept-alive connection holds stop() until its time-out runs out; the app
-    // keeps its connections open, so a long time-out would make every stop wait for it.
-    m_http.set_keep_alive_timeout(1);
     // The HTTP layer's default options let a second server share a port that is in
     // use and take half its requests; a taken port must make start() fail instead.
     m_http.set_socket_options([](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    m_http.Post(R"(/app188/([A-Za-z0-9_]+)\.kvel)", [this](const httplib::Request& request, httplib::Response& response) {
-        handleAction(request, response);
+    m_http.postWithBody(R"(/app188/([A-Za-z0-9_]+)\.kvel)", [this](const httplib::Request& request, const std::string& body, httplib::Response& response) {
+        handleAction(request, body, response);
     });
-    m_http.Post("/standin/sms/send", [this](const httplib::Request& request, httplib::Response& response) {
-        handleSmsSend(request, response);
+    m_http.postWithBody("/standin/sms/send", [this](const httplib::Request&, const std::string& body, httplib::Response& response) {
+        handleSmsSend(body, response);
     });
     m_http.Get("/standin/sms", [this](const httplib::Request& request, httplib::Response& response) {
         handleSmsCode(request, response);
     });
-    m_http.Post("/standin/sms/verify", [this](const httplib::Request& request, httplib::Response& response) {
-        handleSmsVerify(request, response);
+    m_http.postWithBody("/standin/sms/verify", [this](const httplib::Request&, const std::string& body, httplib::Response& response) {
+        handleSmsVerify(body, response);
     });
-    m_mall.install(m_http);
-    SampleFiles::install(m_http, m_backend->options().seedDir);
-    // Whatever the HTTP layer refuses by itself (no such path, a body too large)
-    // still answers with a JSON object.
-    m_http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        int code = response.status == 404 ? UnknownAction : MalformedRequest;
-        sendJson(response, response.status, Reply::refusal(code, "HTTP " + std::to_string(response.status)));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    m_http.set_exception_handler([this](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
+    SampleFiles::install(m_http, m_options.seedDir);
+    m_http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
         std::string what = "unknown";
         try {
             std::rethrow_exception(error);
@@ -79,8 +77,7 @@ StandinServer::StandinServer(ServerOptions options)
             what = exception.what();
         } catch (...) {
         }
-        log("fault: " + what);
-        sendJson(response, 500, Reply::refusal(ServerFault, "server fault"));
+        sendFault(response, what);
     });
 }
 
@@ -91,17 +88,13 @@ StandinServer::~StandinServer()
 
 bool StandinServer::start()
 {
-    const ServerOptions& options = m_backend->options();
-    if (options.port == 0) {
-        m_port = m_http.bind_to_any_port(options.host);
-        if (m_port < 0)
-            return false;
-    } else {
-        if (!m_http.bind_to_port(options.host, options.port))
-            return false;
-        m_port = options.port;
-    }
-    m_backend->setBaseAddress(standin::baseAddress(options.host, m_port));
+    m_port = m_http.bind(m_options.host, m_options.port);
+    if (m_port < 0)
+        return false;
+    m_backend = std::make_unique<Backend>(m_options);
+    m_backend->setBaseAddress(standin::baseAddress(m_options.host, m_port));
+    m_mall = std::make_unique<MallSite>(*m_backend);
+    m_mall->install(m_http);
     m_listenEnded = false;
     m_thread = std::thread([this] {
         m_http.listen_after_bind();
@@ -118,46 +111,43 @@ void StandinServer::stop()
 {
     if (!m_thread.joinable())
         return;
-    m_http.stop();
+    m_http.stopServing();
     m_thread.join();
 }
 
 void StandinServer::log(const std::string& line)
 {
     std::lock_guard lock(m_logMutex);
-    std::cout << "[standin] " << line << std::endl;
+    if (m_options.log)
+        m_options.log(line);
+    else
+        std::cout << "[standin] " << line << std::endl;
 }
 
-void StandinServer::handleAction(const httplib::Request& request, httplib::Response& response)
+void StandinServer::handleAction(const httplib::Request& request, const std::string& body, httplib::Response& response)
 {
     try {
-        runAction(request, response);
+        runAction(request, body, response);
     } catch (const std::exception& error) {
         // The action's transaction has rolled back; the request changed nothing.
-        log(std::string("fault: ") + error.what());
-        sendJson(response, 500, Reply::refusal(ServerFault, "server fault"));
+        sendFault(response, error.what());
     }
 }
 
-void StandinServer::runAction(const httplib::Request& request, httplib::Response& response)
+void StandinServer::runAction(const httplib::Request& request, const std::string& body, httplib::Response& response)
 {
     std::string name = request.matches.size() > 1 ? std::string(request.matches[1]) : std::string();
-    bool logRequests = m_backend->options().logRequests;
 
-    DecodedForm form = RequestFrame::decodeForm(request.body);
+    DecodedForm form = RequestFrame::decodeForm(body);
     std::string problem = form.problem.empty() ? RequestFrame::check(form.fields) : form.problem;
     if (!problem.empty()) {
-        if (logRequests)
-            log("refused " + shortened(name) + ": " + problem);
-        sendJson(response, 400, Reply::refusal(MalformedRequest, problem));
+        sendRefusal(response, 400, MalformedRequest, problem);
         return;
     }
 
     const ActionTable::Action* action = m_actions.find(name);
     if (!action) {
-        if (logRequests)
-            log("refused unknown action " + shortened(name));
-        sendJson(response, 404, Reply::refusal(UnknownAction, "unknown action"));
+        sendRefusal(response, 404, UnknownAction, "unknown action");
         return;
     }
 
@@ -165,25 +155,24 @@ void StandinServer::runAction(const httplib::Request& request, httplib::Response
     if (action->access == ActionTable::Access::SignedIn) {
         std::string account = actionRequest.account();
         if (account.empty() || !m_backend->isSignedIn(account, actionRequest.device())) {
-            if (logRequests)
-                log("refused " + name + ": not logged in on this device");
-            sendJson(response, 403, Reply::refusal(NotSignedIn, "not logged in on this device"));
+            sendRefusal(response, 403, NotSignedIn, "not logged in on this device");
             return;
         }
     }
 
     json reply = action->handler(*m_backend, actionRequest);
     rebaseSampleAddresses(reply, m_backend->baseAddress());
-    if (logRequests)
+    if (m_options.logRequests)
         log(name + " -> " + reply.value("result", json()).dump());
     sendJson(response, 200, reply);
 }
 
-void StandinServer::handleSmsSend(const httplib::Request& request, httplib::Response& response)
+void StandinServer::handleSmsSend(const std::string& body, httplib::Response& response)
 {
-    std::string phone = request.get_param_value("phone");
+    DecodedForm form = RequestFrame::decodeForm(body);
+    std::string phone = form.problem.empty() ? form.text("phone") : std::string();
     if (!TextRules::isPhoneNumber(phone)) {
-        sendJson(response, 400, Reply::refusal(MalformedRequest, "phone must be 11 digits starting with 1"));
+        sendRefusal(response, 400, MalformedRequest, form.problem.empty() ? "phone must be 11 digits starting with 1" : form.problem);
         return;
     }
     std::string code = m_backend->sms().issue(phone);
@@ -197,7 +186,7 @@ void StandinServer::handleSmsCode(const httplib::Request& request, httplib::Resp
     std::string phone = request.get_param_value("phone");
     auto code = TextRules::isPhoneNumber(phone) ? m_backend->sms().liveCode(phone) : std::nullopt;
     if (!code) {
-        sendJson(response, 404, Reply::refusal(10001, "no live code for this number"));
+        sendRefusal(response, 404, 10001, "no live code for this number");
         return;
     }
     json reply = Reply::result(Success);
@@ -206,10 +195,11 @@ void StandinServer::handleSmsCode(const httplib::Request& request, httplib::Resp
     sendJson(response, 200, reply);
 }
 
-void StandinServer::handleSmsVerify(const httplib::Request& request, httplib::Response& response)
+void StandinServer::handleSmsVerify(const std::string& body, httplib::Response& response)
 {
-    std::string phone = request.get_param_value("phone");
-    std::string code = request.get_param_value("code");
+    DecodedForm form = RequestFrame::decodeForm(body);
+    std::string phone = form.problem.empty() ? form.text("phone") : std::string();
+    std::string code = form.problem.empty() ? form.text("code") : std::string();
     bool right = TextRules::isPhoneNumber(phone) && !code.empty() && m_backend->sms().verifyForReset(phone, code);
     // Answered as the SMS service's check answers: 1 right, 0 wrong.
     sendJson(response, 200, json { { "result", right ? 1 : 0 } });

@@ -1,0 +1,81 @@
+#include "tests/standin/RawConnection.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+RawConnection::RawConnection(int port)
+{
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (m_socket >= 0 && ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(m_socket);
+        m_socket = -1;
+    }
+}
+
+RawConnection::~RawConnection()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
+bool RawConnection::send(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(sent));
+    }
+    return true;
+}
+
+bool RawConnection::untouched() const
+{
+    pollfd wait { m_socket, POLLIN, 0 };
+    return m_socket >= 0 && ::poll(&wait, 1, 0) == 0;
+}
+
+bool RawConnection::readUntilClosed(std::chrono::milliseconds limit)
+{
+    if (m_socket < 0)
+        return false;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd wait { m_socket, POLLIN, 0 };
+        int ready = ::poll(&wait, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready <= 0)
+            continue;
+        char buffer[4096];
+        ssize_t got = ::recv(m_socket, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return true; // closed, or reset after the close
+        m_received.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+int RawConnection::status() const
+{
+    // "HTTP/1.1 NNN ..."
+    if (m_received.size() < 12 || m_received.compare(0, 5, "HTTP/") != 0)
+        return 0;
+    return std::atoi(m_received.substr(9, 3).c_str());
+}

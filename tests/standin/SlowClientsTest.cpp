@@ -1,0 +1,139 @@
+#include "tests/standin/RawConnection.h"
+#include "tests/standin/StandinFixture.h"
+#include "tests/support/ChildProcess.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Clients that stop halfway and hold on, as a slow or hostile client does.
+const struct {
+    const char* name;
+    const char* sends;
+} holders[] = {
+    { "an idle connection", "" },
+    { "a request line cut short", "POST /app188/getConfig.kvel HTT" },
+    { "a head cut short", "POST /app188/getConfig.kvel HTTP/1.1\r\nHost: 127.0.0.1\r\n" },
+    { "a body short of its length", "POST /app188/getConfig.kvel HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\nuuid=" },
+};
+
+// `rounds` connections of each kind of holder, in the order of the table, each holding on
+// after what it sent; empty when one could not send.
+std::vector<std::unique_ptr<RawConnection>> holdConnections(int port, int rounds)
+{
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int round = 0; round < rounds; ++round) {
+        for (const auto& holder : holders) {
+            held.push_back(std::make_unique<RawConnection>(port));
+            if (!held.back()->send(holder.sends))
+                return {};
+        }
+    }
+    return held;
+}
+
+}
+
+class SlowClients : public StandinFixture {
+protected:
+    // Restarts the server with these limits for idle connections and for requests.
+    void restartWithLimits(std::chrono::milliseconds idle, std::chrono::milliseconds request)
+    {
+        standin::ServerOptions options = testOptions();
+        options.limits.idle = idle;
+        options.limits.request = request;
+        restartWith(options);
+    }
+};
+
+// Held connections take a worker each, yet more of them than the HTTP layer's own pool
+// has workers leave the server answering everybody else at once: the other requests are
+// answered while every held connection is still held, neither answered nor closed.
+TEST_F(SlowClients, HeldConnectionsLeaveTheOthersAnswered)
+{
+    // Far beyond the test's length, so that no held connection is let go before the end.
+    restartWithLimits(1h, 1h);
+
+    auto held = holdConnections(m_server->port(), 6);
+    ASSERT_EQ(held.size(), 6 * std::size(holders));
+    ASSERT_LT(held.size() + 2, standin::HttpLimits().workers);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(post("getConfig", {}, device(1)).result(), 10000);
+    EXPECT_FALSE(smsCode("13900000020").empty());
+
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_TRUE(held[i]->untouched()) << holders[i % std::size(holders)].name;
+}
+
+// Whatever its pace, a request not complete within its limit is dropped, and a connection
+// that brings no request is closed after the idle limit: a client sending a header line
+// at a time keeps it no longer than one that sends nothing more.
+TEST_F(SlowClients, SlowRequestsAreDroppedAtTheirLimit)
+{
+    restartWithLimits(1s, 1s);
+
+    auto held = holdConnections(m_server->port(), 1);
+    ASSERT_EQ(held.size(), std::size(holders));
+
+    // A header line whenever the server has not closed the connection for a tenth of a
+    // second: far more lines, and far longer, than the limit allows.
+    RawConnection trickling(m_server->port());
+    ASSERT_TRUE(trickling.send("POST /app188/getConfig.kvel HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    bool dropped = false;
+    for (int line = 0; line < 600 && !dropped; ++line)
+        dropped = !trickling.send("X-Line: " + std::to_string(line) + "\r\n") || trickling.readUntilClosed(100ms);
+    EXPECT_TRUE(dropped) << "a header line every tenth of a second kept the request open for a minute";
+
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_TRUE(held[i]->readUntilClosed(60s)) << holders[i].name;
+    // Once its request line has come a request cut off is answered before the close.
+    EXPECT_EQ(held[1]->status(), 0);
+    EXPECT_EQ(held[2]->status(), 400);
+    EXPECT_EQ(held[3]->status(), 400);
+    EXPECT_NE(loggedLine("refused POST /app188/getConfig.kvel from 127.0.0.1: 400 request not complete within 1 s"), "");
+    EXPECT_NE(loggedLine("dropped a request from 127.0.0.1: request not complete within 1 s"), "");
+
+    EXPECT_EQ(post("getConfig", {}, device(1)).result(), 10000);
+}
+
+// SIGTERM ends the command at once, even while clients hold connections open and keep
+// adding a header line at a time to requests that never end.
+TEST(StandinCommand, AStopSignalEndsItWithSlowClientsAttached)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "standin-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path root = pattern;
+    {
+        testing_support::ChildProcess server({ TALLOWICK_STANDIN_BINARY, "--port", "0", "--data-dir", (root / "data").string(), "--quiet" });
+        auto serving = server.waitForLinesStarting("[standin] serving http://127.0.0.1:", 1);
+        ASSERT_EQ(serving.size(), 1u) << server.output() << server.errors();
+        int port = std::atoi(serving[0].c_str());
+
+        auto held = holdConnections(port, 3);
+        ASSERT_EQ(held.size(), 3 * std::size(holders));
+        // Answered after the held connections were taken: they are being served now.
+        auto page = httplib::Client("127.0.0.1", port).Get("/standin/mall/index");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+
+        server.signal(SIGTERM);
+        std::optional<int> status;
+        for (int line = 0; line < 100 && !status; ++line) {
+            for (size_t i = 2; i < held.size(); i += std::size(holders))
+                held[i]->send("X-Line: " + std::to_string(line) + "\r\n");
+            status = server.waitForExit(100ms);
+        }
+        ASSERT_TRUE(status) << "still running 10 s after SIGTERM";
+        EXPECT_EQ(*status, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}

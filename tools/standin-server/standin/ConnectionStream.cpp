@@ -1,0 +1,164 @@
+#include "tools/standin-server/standin/ConnectionStream.h"
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace standin {
+
+namespace {
+
+void numericAddress(const sockaddr_storage& address, socklen_t length, std::string& ip, int& port)
+{
+    char host[NI_MAXHOST];
+    char service[NI_MAXSERV];
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host, sizeof host, service, sizeof service,
+            NI_NUMERICHOST | NI_NUMERICSERV)
+        != 0)
+        return;
+    ip = host;
+    port = std::atoi(service);
+}
+
+}
+
+ConnectionStream::ConnectionStream(int socket, int stopEvent, std::chrono::milliseconds writeLimit, size_t requestByteLimit)
+    : m_socket(socket)
+    , m_stopEvent(stopEvent)
+    , m_writeLimit(writeLimit)
+    , m_requestByteLimit(requestByteLimit)
+{
+}
+
+ConnectionStream::Wait ConnectionStream::waitUntil(short events, Clock::time_point deadline) const
+{
+    for (;;) {
+        auto now = Clock::now();
+        if (now >= deadline)
+            return Wait::TimedOut;
+        // Rounded up, so that a wait never ends a little before its deadline and spins.
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+        pollfd waits[2] = { { m_socket, events, 0 }, { m_stopEvent, POLLIN, 0 } };
+        int ready = ::poll(waits, 2, static_cast<int>(std::min<decltype(left)>(left, 60'000)));
+        if (ready < 0 && errno != EINTR)
+            return Wait::Stopped;
+        if (ready <= 0)
+            continue;
+        if (waits[1].revents)
+            return Wait::Stopped;
+        // An error or a hang-up is ready too: the read or write that follows reports it.
+        if (waits[0].revents)
+            return Wait::Ready;
+    }
+}
+
+ssize_t ConnectionStream::fill(Clock::time_point deadline)
+{
+    for (;;) {
+        Wait wait = waitUntil(POLLIN, deadline);
+        if (wait != Wait::Ready) {
+            m_requestTimedOut = wait == Wait::TimedOut;
+            return -1;
+        }
+        ssize_t got = ::recv(m_socket, m_buffer, sizeof m_buffer, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            continue;
+        m_begin = 0;
+        m_end = got > 0 ? static_cast<size_t>(got) : 0;
+        return got;
+    }
+}
+
+bool ConnectionStream::waitForRequest(std::chrono::milliseconds limit)
+{
+    return m_begin < m_end || fill(Clock::now() + limit) > 0;
+}
+
+void ConnectionStream::startRequest(Clock::time_point deadline)
+{
+    m_readDeadline = deadline;
+    m_requestBytes = 0;
+    m_requestTimedOut = false;
+    m_requestTooLarge = false;
+    m_replyStarted = false;
+}
+
+void ConnectionStream::discardRest(Clock::time_point deadline, size_t limit)
+{
+    size_t discarded = m_end - m_begin;
+    m_begin = m_end;
+    while (discarded < limit) {
+        ssize_t got = fill(deadline);
+        if (got <= 0)
+            return;
+        discarded += static_cast<size_t>(got);
+        m_begin = m_end;
+    }
+}
+
+bool ConnectionStream::is_readable() const
+{
+    return m_begin < m_end || waitUntil(POLLIN, m_readDeadline) == Wait::Ready;
+}
+
+bool ConnectionStream::is_writable() const
+{
+    return waitUntil(POLLOUT, Clock::now() + m_writeLimit) == Wait::Ready;
+}
+
+ssize_t ConnectionStream::read(char* into, size_t size)
+{
+    if (m_requestBytes >= m_requestByteLimit) {
+        m_requestTooLarge = true;
+        return -1;
+    }
+    size = std::min(size, m_requestByteLimit - m_requestBytes);
+    if (m_begin == m_end) {
+        ssize_t got = fill(m_readDeadline);
+        if (got <= 0)
+            return got;
+    }
+    size_t taken = std::min(size, m_end - m_begin);
+    std::memcpy(into, m_buffer + m_begin, taken);
+    m_begin += taken;
+    m_requestBytes += taken;
+    return static_cast<ssize_t>(taken);
+}
+
+ssize_t ConnectionStream::write(const char* data, size_t size)
+{
+    m_replyStarted = true;
+    auto deadline = Clock::now() + m_writeLimit;
+    for (;;) {
+        if (waitUntil(POLLOUT, deadline) != Wait::Ready)
+            return -1;
+        // Never blocks past the wait: the caller writes the rest of a short write again.
+        ssize_t sent = ::send(m_socket, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            continue;
+        return sent;
+    }
+}
+
+void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const
+{
+    sockaddr_storage address {};
+    socklen_t length = sizeof address;
+    if (::getpeername(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        numericAddress(address, length, ip, port);
+}
+
+void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const
+{
+    sockaddr_storage address {};
+    socklen_t length = sizeof address;
+    if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        numericAddress(address, length, ip, port);
+}
+
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstddef>
+
+namespace standin {
+
+// One client connection as the HTTP layer reads and writes it. Every wait ends at a
+// deadline, or at once when the server stops (its stop event turns readable), so no
+// client holds the worker that serves it longer than the limits allow. Reads are
+// buffered: the HTTP layer reads a request's head a byte at a time.
+class ConnectionStream final : public httplib::Stream {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Neither descriptor is owned. A request may send `requestByteLimit` bytes at most.
+    ConnectionStream(int socket, int stopEvent, std::chrono::milliseconds writeLimit, size_t requestByteLimit);
+
+    // True once the first byte of the next request is here; false when the limit passed
+    // first, the client closed the connection or the server stops.
+    bool waitForRequest(std::chrono::milliseconds limit);
+    // The rest of the current request must have come by `deadline`.
+    void startRequest(Clock::time_point deadline);
+    // Whether a read of the current request gave up at its deadline or at its byte
+    // limit, and whether any of a reply to it was written.
+    bool requestTimedOut() const { return m_requestTimedOut; }
+    bool requestTooLarge() const { return m_requestTooLarge; }
+    bool replyStarted() const { return m_replyStarted; }
+
+    // Reads and drops what the client still sends, until it closes its side, `limit`
+    // bytes have come or the deadline passes: closing with unread bytes would reset the
+    // connection, and with it the reply the client has not read yet.
+    void discardRest(Clock::time_point deadline, size_t limit);
+
+    bool is_readable() const override;
+    bool is_writable() const override;
+    ssize_t read(char* into, size_t size) override;
+    ssize_t write(const char* data, size_t size) override;
+    using httplib::Stream::write;
+    void get_remote_ip_and_port(std::string& ip, int& port) const override;
+    void get_local_ip_and_port(std::string& ip, int& port) const override;
+    socket_t socket() const override { return m_socket; }
+
+private:
+    enum class Wait { Ready, TimedOut, Stopped };
+    Wait waitUntil(short events, Clock::time_point deadline) const;
+    // Fills the empty buffer: the bytes read, 0 at the connection's end, -1 at the
+    // deadline, on an error or a stop.
+    ssize_t fill(Clock::time_point deadline);
+
+    int m_socket;
+    int m_stopEvent;
+    std::chrono::milliseconds m_writeLimit;
+    size_t m_requestByteLimit;
+    Clock::time_point m_readDeadline;
+    size_t m_requestBytes { 0 };
+    bool m_requestTimedOut { false };
+    bool m_requestTooLarge { false };
+    bool m_replyStarted { false };
+    char m_buffer[4096];
+    size_t m_begin { 0 };
+    size_t m_end { 0 };
+};
+
+}

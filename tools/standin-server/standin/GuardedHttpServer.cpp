@@ -1,0 +1,255 @@
+#include "tools/standin-server/standin/GuardedHttpServer.h"
+
+#include "tools/standin-server/standin/ConnectionStream.h"
+#include "tools/standin-server/standin/TextRules.h"
+
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace standin {
+
+namespace {
+
+// What the HTTP layer's callbacks learn of the connection they serve. They run on the
+// worker that serves it, inside process_and_close_socket().
+struct ConnectionOnThread {
+    const ConnectionStream& stream;
+    bool closeAfterReply { false };
+};
+
+thread_local ConnectionOnThread* t_connection = nullptr;
+
+// How long, and for how many bytes, a connection closed after a refusal waits for the
+// client to take the reply and close its side.
+constexpr std::chrono::seconds lingerTime { 1 };
+constexpr size_t lingerBytes = 4 * HttpLimits::maxBodyBytes;
+
+constexpr int listenBacklog = 128;
+
+std::string durationText(std::chrono::milliseconds duration)
+{
+    auto count = duration.count();
+    return count % 1000 == 0 ? std::to_string(count / 1000) + " s" : std::to_string(count) + " ms";
+}
+
+}
+
+GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log, RefusalBody refusalBody)
+    : m_limits(limits)
+    , m_log(std::move(log))
+    , m_refusalBody(std::move(refusalBody))
+    , m_stopEvent(::eventfd(0, EFD_CLOEXEC))
+{
+    if (m_stopEvent < 0)
+        throw std::runtime_error("no event descriptor for the server's stop");
+    new_task_queue = [workers = m_limits.workers] { return new httplib::ThreadPool(workers); };
+    // What the replies announce; process_and_close_socket() keeps to it.
+    set_keep_alive_timeout(static_cast<time_t>(std::ceil(m_limits.idle.count() / 1000.0)));
+    set_keep_alive_max_count(m_limits.requestsPerConnection);
+    set_payload_max_length(HttpLimits::maxBodyBytes);
+    set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) { return checkFraming(request, response); });
+    // Called for every reply of status 400 and above before it is written.
+    set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request, httplib::Response& response) {
+        logRefusal(request, response);
+        // After a refusal of the HTTP layer's own it is unknown how much of the request
+        // was read; what is left must not be taken for the next one.
+        if (response.reason.empty())
+            closeAfterReply(response);
+        if (!response.body.empty())
+            return HandlerResponse::Unhandled;
+        m_refusalBody(response, refusalReason(response));
+        return HandlerResponse::Handled;
+    }));
+    // Called once a reply is written, on the worker of its connection.
+    set_logger([](const httplib::Request&, const httplib::Response& response) {
+        if (t_connection && response.get_header_value("Connection") == "close")
+            t_connection->closeAfterReply = true;
+    });
+}
+
+GuardedHttpServer::~GuardedHttpServer()
+{
+    ::close(m_stopEvent);
+}
+
+int GuardedHttpServer::bind(const std::string& host, int port)
+{
+    if (port == 0)
+        port = bind_to_any_port(host);
+    else if (!bind_to_port(host, port))
+        port = -1;
+    // The HTTP layer listens with a backlog of 5: a burst of connections beyond it has
+    // clients wait a second or more for their connection. Listening again widens it.
+    if (port > 0)
+        ::listen(svr_sock_, listenBacklog);
+    return port;
+}
+
+void GuardedHttpServer::stopServing()
+{
+    m_stopping = true;
+    // Never read: it stays readable, and every wait of every connection watches it.
+    ::eventfd_write(m_stopEvent, 1);
+    stop();
+}
+
+void GuardedHttpServer::refuse(httplib::Response& response, int status, const std::string& reason)
+{
+    response.status = status;
+    // The reply's status line is written from the status alone; the reason is the log's.
+    response.reason = reason;
+}
+
+void GuardedHttpServer::closeAfterReply(httplib::Response& response)
+{
+    response.set_header("Connection", "close");
+}
+
+std::string GuardedHttpServer::printable(std::string_view text)
+{
+    std::string out;
+    for (char c : text.substr(0, 64)) {
+        auto byte = static_cast<unsigned char>(c);
+        out.push_back(byte < 0x20 || byte == 0x7f ? '?' : c);
+    }
+    if (text.size() > 64)
+        out += "...";
+    return out;
+}
+
+void GuardedHttpServer::postWithBody(const std::string& pattern, BodyHandler handler)
+{
+    Post(pattern, [this, handler](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+        if (request.is_multipart_form_data()) {
+            refuse(response, 415, "multipart body");
+            closeAfterReply(response);
+            return;
+        }
+        std::string body;
+        bool tooLarge = false;
+        bool complete = reader([&](const char* data, size_t size) {
+            tooLarge = body.size() + size > HttpLimits::maxBodyBytes;
+            if (!tooLarge)
+                body.append(data, size);
+            return !tooLarge;
+        });
+        if (!complete) {
+            if (tooLarge)
+                refuse(response, 413, "body over " + std::to_string(HttpLimits::maxBodyBytes) + " bytes");
+            else
+                refuse(response, 400, cutOffReason().empty() ? "body not complete" : cutOffReason());
+            closeAfterReply(response);
+            return;
+        }
+        handler(request, body, response);
+    });
+    // A POST without a body never reaches a route that reads one.
+    Post(pattern, [handler](const httplib::Request& request, httplib::Response& response) { handler(request, request.body, response); });
+}
+
+httplib::Server::HandlerResponse GuardedHttpServer::checkFraming(const httplib::Request& request, httplib::Response& response) const
+{
+    size_t lengths = request.get_header_value_count("Content-Length");
+    bool coded = request.has_header("Transfer-Encoding");
+    std::string problem;
+    int status = 400;
+    if (lengths > 1) {
+        problem = "Content-Length given " + std::to_string(lengths) + " times";
+    } else if (lengths == 1 && coded) {
+        problem = "both Content-Length and Transfer-Encoding";
+    } else if (lengths == 1) {
+        std::string length = request.get_header_value("Content-Length");
+        if (!TextRules::isDecimalNumber(length)) {
+            problem = "Content-Length " + printable(length) + " is not a number";
+        } else if (std::stoull(length) > HttpLimits::maxBodyBytes) {
+            status = 413;
+            problem = "body of " + length + " bytes, over " + std::to_string(HttpLimits::maxBodyBytes);
+        }
+    } else if (!coded && request.method == "POST") {
+        // Without either the HTTP layer would read the body up to the connection's end.
+        status = 411;
+        problem = "POST without Content-Length";
+    }
+    if (problem.empty())
+        return HandlerResponse::Unhandled;
+    refuse(response, status, problem);
+    closeAfterReply(response);
+    return HandlerResponse::Handled;
+}
+
+std::string GuardedHttpServer::cutOffReason() const
+{
+    if (t_connection && t_connection->stream.requestTimedOut())
+        return "request not complete within " + durationText(m_limits.request);
+    if (t_connection && t_connection->stream.requestTooLarge())
+        return "request over " + std::to_string(HttpLimits::maxRequestBytes) + " bytes";
+    return {};
+}
+
+std::string GuardedHttpServer::refusalReason(const httplib::Response& response) const
+{
+    if (!response.reason.empty())
+        return response.reason;
+    // The HTTP layer's own refusals.
+    if (m_stopping)
+        return "the server is stopping";
+    if (std::string cutOff = cutOffReason(); !cutOff.empty())
+        return cutOff;
+    switch (response.status) {
+    case 400: return "malformed request line or headers";
+    case 404: return "no such path";
+    case 413: return "body too large";
+    case 414: return "address too long";
+    default: return "HTTP " + std::to_string(response.status);
+    }
+}
+
+void GuardedHttpServer::logRefusal(const httplib::Request& request, const httplib::Response& response) const
+{
+    // A request refused before its headers were read does not know where it came from.
+    std::string from = request.remote_addr;
+    int port = 0;
+    if (from.empty() && t_connection)
+        t_connection->stream.get_remote_ip_and_port(from, port);
+    std::string what = request.method.empty() ? std::string("a request") : printable(request.method) + " " + printable(request.path);
+    m_log("refused " + what + " from " + from + ": " + std::to_string(response.status) + " " + refusalReason(response));
+}
+
+bool GuardedHttpServer::process_and_close_socket(socket_t socket)
+{
+    ConnectionStream stream(socket, m_stopEvent, m_limits.write, HttpLimits::maxRequestBytes);
+    ConnectionOnThread connection { stream };
+    t_connection = &connection;
+    bool served = false;
+    for (size_t count = 1; count <= m_limits.requestsPerConnection && !m_stopping; ++count) {
+        if (!stream.waitForRequest(m_limits.idle))
+            break;
+        stream.startRequest(ConnectionStream::Clock::now() + m_limits.request);
+        bool clientCloses = false;
+        served = process_request(stream, count == m_limits.requestsPerConnection, clientCloses, nullptr);
+        if ((stream.requestTimedOut() || stream.requestTooLarge()) && !stream.replyStarted()) {
+            std::string ip;
+            int port = 0;
+            stream.get_remote_ip_and_port(ip, port);
+            m_log("dropped a request from " + ip + ": " + cutOffReason());
+        }
+        // What is left of a request cut off would be read as the next one.
+        if (!served || clientCloses || connection.closeAfterReply || stream.requestTimedOut() || stream.requestTooLarge())
+            break;
+    }
+    if (connection.closeAfterReply || stream.requestTooLarge()) {
+        // The client may still be sending the request the reply refused.
+        ::shutdown(socket, SHUT_WR);
+        stream.discardRest(ConnectionStream::Clock::now() + lingerTime, lingerBytes);
+    }
+    t_connection = nullptr;
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
+    return served;
+}
+
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "tools/standin-server/standin/HttpLimits.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace standin {
+
+// The HTTP layer's server with every connection held to HttpLimits, so that slow, idle
+// or hostile clients cannot take it over: each connection is served by a loop of this
+// class that waits for a request no longer than the idle limit, drops a request that is
+// not complete within the request limit or sends more than maxRequestBytes, and closes
+// the connection after the last request it may serve. stopServing() ends every wait at
+// once.
+//
+// Before any route runs, a request with more than one Content-Length, one that is not a
+// plain number, both a length and a transfer coding, or a POST with neither is refused
+// with 400 (411 for the last), a declared body over maxBodyBytes with 413; each closes
+// the connection, since its body is left unread, as do the HTTP layer's own refusals.
+//
+// Every refusal (status 400 and above) is logged with its reason before its reply is
+// written: the one a handler gave with refuse(), else the HTTP layer's. A refusal
+// without a body gets one from the owner's refusalBody.
+class GuardedHttpServer : public httplib::Server {
+public:
+    using Log = std::function<void(const std::string&)>;
+    using BodyHandler = std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
+    using RefusalBody = std::function<void(httplib::Response&, const std::string& reason)>;
+
+    GuardedHttpServer(const HttpLimits& limits, Log log, RefusalBody refusalBody);
+    ~GuardedHttpServer() override;
+    GuardedHttpServer(const GuardedHttpServer&) = delete;
+    GuardedHttpServer& operator=(const GuardedHttpServer&) = delete;
+
+    // Binds to the port, or to any free one for 0: the port, or -1 when it cannot be bound.
+    int bind(const std::string& host, int port);
+
+    // A POST route whose handler gets the whole body, up to maxBodyBytes whatever its
+    // content type or transfer coding (the HTTP layer's own form handling stops at 8 KiB).
+    void postWithBody(const std::string& pattern, BodyHandler handler);
+
+    // Stops accepting connections and ends each open one at its next wait; the thread in
+    // listen_after_bind() returns as soon as its workers have let their connections go.
+    void stopServing();
+
+    // Marks the reply as a refusal for `reason`, which the log shows; the body is the
+    // error handler's to write.
+    static void refuse(httplib::Response&, int status, const std::string& reason);
+    // Closes the connection once this reply is sent: for a refusal that leaves the body
+    // unread, which would otherwise be read as the next request.
+    static void closeAfterReply(httplib::Response&);
+    // A text from a request as a log line may show it: control characters as "?", cut
+    // after 64 bytes.
+    static std::string printable(std::string_view text);
+
+private:
+    bool process_and_close_socket(socket_t socket) override;
+    httplib::Server::HandlerResponse checkFraming(const httplib::Request&, httplib::Response&) const;
+    // Why the reply refuses its request: the handler's reason, else the HTTP layer's as
+    // far as the connection shows it (a request cut off at its limit, a stop).
+    std::string refusalReason(const httplib::Response&) const;
+    // Why the request the calling worker serves was cut off at one of its limits (time
+    // or bytes); empty when it was not.
+    std::string cutOffReason() const;
+    void logRefusal(const httplib::Request&, const httplib::Response&) const;
+
+    HttpLimits m_limits;
+    Log m_log;
+    RefusalBody m_refusalBody;
+    int m_stopEvent { -1 };
+    std::atomic<bool> m_stopping { false };
+};
+
+}

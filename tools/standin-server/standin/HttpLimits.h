@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace standin {
+
+// How much of the server one client may hold, and for how long. Every worker serves
+// one connection at a time, so these bound how long a slow, idle or silent client keeps
+// one from everybody else. A stop does not wait for them: it ends every wait at once.
+struct HttpLimits {
+    // Workers serving connections. The app keeps a few connections open, a test's
+    // clients a few more; a few dozen idle or slow ones still leave workers free.
+    std::size_t workers { 32 };
+    // How long an open connection may wait before a request's first byte comes. Short,
+    // so that idle connections kept open by clients give their workers back soon; a
+    // client opens a new connection for its next request.
+    std::chrono::milliseconds idle { 2000 };
+    // From a request's first byte to its last, head and body: whatever the pace, one
+    // line a second or a byte at a time, a request that is not complete by then is
+    // dropped. A client on this machine sends the largest body in milliseconds.
+    std::chrono::milliseconds request { 5000 };
+    // How long each part of a reply may wait for a client that does not read it.
+    std::chrono::milliseconds write { 5000 };
+    // Requests served on one connection before it is closed.
+    std::size_t requestsPerConnection { 100 };
+
+    // The largest request body taken, whatever its content type or encoding.
+    static constexpr std::size_t maxBodyBytes = 128 * 1024;
+    // Everything one request may send: its head (of any number of lines), its body and
+    // the body's chunk framing.
+    static constexpr std::size_t maxRequestBytes = 2 * maxBodyBytes;
+};
+
+}
