@@ -20,7 +20,8 @@ constexpr unsigned char deadlineByte = 0xff;
 struct sigaction g_previous[std::size(watched)];
 bool g_installed[std::size(watched)] {};
 
-std::string line(const std::string& why)
+// What the console says as the process leaves without the rest of the run.
+std::string leavingLine(const std::string& why)
 {
     return "tallowick: " + why + "; leaving at once\n";
 }
@@ -91,7 +92,7 @@ void StopSignals::leaveWith(int status, std::chrono::seconds limit)
         m_leaving = true;
         m_leaveStatus = status;
         armDeadline(limit, "the run's last steps did not end within " + std::to_string(limit.count()) + " s");
-        m_signalWhileLeavingLine = line("a stop signal came while the run was ending");
+        m_signalWhileLeavingLine = leavingLine("a stop signal came while the run was ending");
     }
     // The thread may be waiting with no deadline, or a later one. A full pipe wakes it
     // as well.
@@ -152,7 +153,7 @@ void StopSignals::armDeadline(Clock::duration limit, const std::string& why)
     if (m_deadline && *m_deadline <= deadline)
         return;
     m_deadline = deadline;
-    m_deadlineLine = line(why);
+    m_deadlineLine = leavingLine(why);
 }
 
 void StopSignals::leaveNow()
