@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef TALLOWICK_DESKTOP
@@ -74,8 +75,13 @@ void VirtualDisplay::stop()
 
 void VirtualDisplay::freeze()
 {
-    if (m_server)
-        m_server->signal(SIGSTOP);
+    if (!m_server)
+        return;
+    m_server->signal(SIGSTOP);
+    // Stopped before the test goes on, so that no request sent after this is answered.
+    // The stop stays for ChildProcess's own wait, which looks only for the end.
+    siginfo_t stopped {};
+    while (waitid(P_PID, static_cast<id_t>(m_server->pid()), &stopped, WSTOPPED | WNOWAIT) != 0 && errno == EINTR) { }
 }
 
 bool VirtualDisplay::startWindowManager(const std::string& directory)
