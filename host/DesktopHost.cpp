@@ -35,6 +35,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto frameInterval = std::chrono::milliseconds(16);
+// What closing the window and SDL may take once the app is gone: a few round trips
+// to the display, unless it stopped answering.
+constexpr auto closeLimit = std::chrono::seconds(10);
+
+// The video drivers that put the window on a screen. Without a display SDL would start
+// its off-screen one, and the app would run where nobody sees it; one that the user
+// names (SDL_VIDEODRIVER) is taken as asked.
+bool showsWindows(const char* driver)
+{
+    for (const char* shown : { "x11", "wayland" })
+        if (driver && SDL_strcasecmp(driver, shown) == 0)
+            return true;
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    return named && *named;
+}
 
 class DesktopHost {
 public:
@@ -84,13 +99,16 @@ DesktopHost::~DesktopHost()
 {
     RunLoop::main().setWakeupHandler(nullptr);
     Animator::shared().setFrameHandler(nullptr);
-    // With the connection lost, SDL would wait for ever for the server's answers to its
-    // goodbyes; what it holds goes with the process.
-    if (!m_x11 || m_x11->isConnected()) {
-        // Errors that the last requests drew (a window destroyed from outside) reach the
-        // connection's handler, not Xlib's, which would end the process.
-        if (m_x11)
-            m_x11->sync();
+    // Errors that the last requests drew (a window destroyed from outside) reach the
+    // connection's handler, not Xlib's, which would end the process.
+    if (m_x11)
+        m_x11->sync();
+    // SDL's goodbyes wait on the display: with the connection lost, for the server's
+    // answers; with the window destroyed from outside, for its unmapping, which never
+    // comes (SDL takes the window for mapped when the server cannot say). What SDL holds
+    // then goes with the process. Should the window go between this look and SDL's own,
+    // the deadline that end() set ends the wait.
+    if (!m_x11 || (m_x11->isConnected() && !m_x11->windowIsGone())) {
         if (m_texture)
             SDL_DestroyTexture(m_texture);
         if (m_sdlRenderer)
@@ -118,6 +136,11 @@ bool DesktopHost::open()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "tallowick: no display (" << SDL_GetError() << "); run a script with --headless instead" << std::endl;
+        return false;
+    }
+    if (!showsWindows(SDL_GetCurrentVideoDriver())) {
+        std::cerr << "tallowick: no display (only SDL's " << SDL_GetCurrentVideoDriver()
+                  << " video driver started, which shows nothing); run a script with --headless instead" << std::endl;
         return false;
     }
     m_scale = m_options.scale.value_or(AppEnvironment::shared().device().scale);
@@ -288,6 +311,9 @@ int DesktopHost::end()
     Animator::shared().setFrameHandler(nullptr);
     Application::shared().terminate();
     AppLauncher::shutDown();
+    // The window and SDL go next, and with them what the signal watcher reaches.
+    if (m_signals)
+        m_signals->leaveWith(status, closeLimit);
     return status;
 }
 

@@ -101,20 +101,25 @@ void X11Connection::noteEvent(const SDL_SysWMmsg& message)
 
 void X11Connection::explainTrouble()
 {
-    if (m_trouble != Trouble::RequestFailed)
-        return;
     // Requests on a window destroyed from outside fail in many ways (a bad window, a bad
     // drawable, GLX's own); the window's absence says which this was.
+    if (m_trouble == Trouble::RequestFailed && windowIsGone()) {
+        m_trouble = Trouble::WindowDestroyed;
+        m_troubleText = "the window was destroyed";
+    }
+}
+
+bool X11Connection::windowIsGone()
+{
+    if (!isConnected())
+        return false;
     XWindowAttributes attributes;
     m_probing = true;
     m_probeFailed = false;
     Status found = XGetWindowAttributes(m_display, m_window, &attributes);
     XSync(m_display, False);
     m_probing = false;
-    if (isConnected() && (!found || m_probeFailed)) {
-        m_trouble = Trouble::WindowDestroyed;
-        m_troubleText = "the window was destroyed";
-    }
+    return isConnected() && (!found || m_probeFailed);
 }
 
 void X11Connection::sync()

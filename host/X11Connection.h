@@ -43,6 +43,9 @@ public:
     // Once the host has stopped on a refused request: whether it was the window's
     // destruction after all, which shows in many errors (asks the server).
     void explainTrouble();
+    // Asks the server whether the window is still there: false when it is, or when
+    // nothing can be asked any more.
+    bool windowIsGone();
     // An X event that SDL passes on (SDL_SYSWMEVENT): the window's destruction.
     void noteEvent(const SDL_SysWMmsg&);
     // Has the server answer every request sent so far, so that their errors reach

@@ -5,7 +5,7 @@ PACKAGES=(cmake make g++ clang pkg-config ccache
     libpango1.0-dev libcairo2-dev libpng-dev fonts-wqy-microhei
     libsdl2-dev libx11-dev libsqlite3-dev libgumbo-dev libcpp-httplib-dev
     libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-    xvfb xdotool xclip)
+    xvfb xdotool xclip openbox)
 
 install_deps() {
     local missing=()

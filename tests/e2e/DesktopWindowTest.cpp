@@ -25,6 +25,8 @@ class DesktopWindow : public ::testing::Test {
 protected:
     // The window is at twice the phone's points, whatever the display's size.
     static constexpr int scale = 2;
+    // What the signal watcher says as it ends the process itself.
+    static constexpr const char* leftAtOnce = "; leaving at once";
 
     void SetUp() override
     {
@@ -39,6 +41,18 @@ protected:
         m_display = std::make_unique<VirtualDisplay>();
         if (!m_display->isRunning())
             GTEST_SKIP() << "no X server for the window: " << m_display->problem();
+    }
+
+    // A display as a desktop has it: a window manager that frames the window and moves
+    // the focus.
+    void startManagedDisplay()
+    {
+        if (!m_display)
+            startDisplay();
+        if (IsSkipped())
+            return;
+        if (!m_display->startWindowManager(m_home.root() + "/window-manager"))
+            GTEST_SKIP() << "no window manager on the X server: " << m_display->problem();
     }
 
     // Starts the app against the server and waits until its window shows.
@@ -122,7 +136,8 @@ protected:
     }
 
     // The way out asked of the app is taken in order: the status it ends with, and no
-    // sanitizer report on the way.
+    // sanitizer report on the way. Only where the display stopped answering may the
+    // signal watcher end the process without the run's last steps.
     void expectEnd(int status, const std::string& said)
     {
         auto ended = m_app->waitForExit();
@@ -130,6 +145,9 @@ protected:
         EXPECT_EQ(*ended, status) << everything();
         if (!said.empty()) {
             EXPECT_NE(everything().find(said), std::string::npos) << everything();
+        }
+        if (said.find(leftAtOnce) == std::string::npos) {
+            EXPECT_EQ(m_app->errors().find(leftAtOnce), std::string::npos) << "the run did not end in order\n" << everything();
         }
         EXPECT_EQ(m_app->errors().find("Sanitizer"), std::string::npos) << m_app->errors();
         EXPECT_EQ(m_app->errors().find("runtime error"), std::string::npos) << m_app->errors();
@@ -207,6 +225,15 @@ TEST_F(DesktopWindow, EveryWayOutEndsInOrderWithARequestInFlight)
         { "connection killed", [this] { EXPECT_TRUE(xdotool({ "windowkill", m_window })); }, 1,
             "tallowick: lost the connection to the display" },
         { "display gone", [this] { m_display->stop(); }, 1, "tallowick: lost the connection to the display" },
+        // The app waits for answers that never come, in its loop or in closing the
+        // window; asked twice, it does not wait for them.
+        { "display stopped answering, then Ctrl-C and SIGTERM",
+            [this] {
+                m_display->freeze();
+                m_app->signal(SIGINT);
+                m_app->signal(SIGTERM);
+            },
+            0, leftAtOnce },
     };
     // Past the guide on an earlier run: the login screen comes first.
     platform::UserDefaults::standard().setObject("isGuided", platform::Value("YES"));
@@ -227,4 +254,69 @@ TEST_F(DesktopWindow, EveryWayOutEndsInOrderWithARequestInFlight)
         m_app.reset();
         m_display.reset();
     }
+}
+
+// The close from outside with a window manager running: the window goes while SDL still
+// takes it for mapped, and closing it must not wait for an unmapping that never comes.
+// Repeated, as only some runs met it.
+TEST_F(DesktopWindow, WindowDestroyedUnderAWindowManagerEndsTheRun)
+{
+    constexpr int runs = 4;
+    for (int run = 1; run <= runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        startManagedDisplay();
+        if (IsSkipped())
+            return;
+        LoopbackServer server;
+        ASSERT_TRUE(launch(server.appBaseURL()));
+        // As a person has it: the window in front, with the focus, when it goes.
+        ASSERT_TRUE(xdotool({ "windowactivate", "--sync", m_window }));
+        ASSERT_TRUE(xdotool({ "windowclose", m_window }));
+        expectEnd(0, "tallowick: the window was closed from outside");
+        m_app.reset();
+        m_display.reset();
+    }
+}
+
+// Without a display the command says so and ends with status 1, instead of running on
+// SDL's off-screen driver where nobody sees it; a driver that the user names is taken,
+// and a stop signal ends that run as it ends one in a window.
+TEST(DesktopWithoutDisplay, SaysSoUnlessADriverIsNamed)
+{
+#ifndef TALLOWICK_DESKTOP
+    GTEST_SKIP() << "the command was built without SDL2 and X11: it has no window";
+#endif
+    TempHome home;
+    LoopbackServer server;
+    // No Wayland server in reach either, whatever the desktop the tests run on.
+    auto environment = home.childEnvironment();
+    environment.push_back("XDG_RUNTIME_DIR=" + home.root() + "/runtime");
+    const std::vector<std::string> command { TALLOWICK_BINARY, "--server", server.appBaseURL() };
+
+    const struct {
+        const char* how;
+        std::vector<std::string> environment;
+    } cases[] = {
+        { "unset", { "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER" } },
+        { "empty", { "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto withoutDisplay = environment;
+        withoutDisplay.insert(withoutDisplay.end(), c.environment.begin(), c.environment.end());
+        auto finished = ChildProcess::run(command, withoutDisplay);
+        EXPECT_EQ(finished.status, 1) << finished.output;
+        EXPECT_NE(finished.output.find("tallowick: no display"), std::string::npos) << finished.output;
+        EXPECT_EQ(finished.output.find("tallowick: mouse = finger"), std::string::npos) << finished.output;
+    }
+
+    environment.insert(environment.end(), { "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen" });
+    ChildProcess app(command, environment);
+    ASSERT_TRUE(app.waitForOutput("tallowick: mouse = finger")) << app.output() << app.errors();
+    app.signal(SIGTERM);
+    auto status = app.waitForExit();
+    ASSERT_TRUE(status) << "still running after the signal\n" << app.output();
+    EXPECT_EQ(*status, 0) << app.output() << "\n--- errors ---\n" << app.errors();
+    EXPECT_NE(app.output().find("tallowick: stopped by SIGTERM"), std::string::npos) << app.output();
+    EXPECT_EQ(app.errors().find("Sanitizer"), std::string::npos) << app.errors();
 }

@@ -1,9 +1,11 @@
 #include "tests/e2e/VirtualDisplay.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef TALLOWICK_DESKTOP
@@ -57,11 +59,86 @@ VirtualDisplay::~VirtualDisplay()
 
 void VirtualDisplay::stop()
 {
+    if (m_server)
+        m_server->signal(SIGCONT);
+    if (m_manager) {
+        m_manager->signal(SIGTERM);
+        m_manager->waitForExit();
+        m_manager.reset();
+    }
     if (!m_server)
         return;
     m_server->signal(SIGTERM);
     m_server->waitForExit();
     m_server.reset();
+}
+
+void VirtualDisplay::freeze()
+{
+    if (!m_server)
+        return;
+    m_server->signal(SIGSTOP);
+    // Stopped before the test goes on, so that no request sent after this is answered.
+    // The stop stays for ChildProcess's own wait, which looks only for the end.
+    siginfo_t stopped {};
+    while (waitid(P_PID, static_cast<id_t>(m_server->pid()), &stopped, WSTOPPED | WNOWAIT) != 0 && errno == EINTR) { }
+}
+
+bool VirtualDisplay::startWindowManager(const std::string& directory)
+{
+#ifdef TALLOWICK_DESKTOP
+    if (!isRunning())
+        return false;
+    // Its own settings (none: Debian's defaults) and cache, whatever the user's are.
+    m_manager = std::make_unique<ChildProcess>(std::vector<std::string> { "openbox", "--sm-disable" },
+        std::vector<std::string> { "DISPLAY=" + name(), "HOME=" + directory, "XDG_CONFIG_HOME=" + directory + "/config",
+            "XDG_CACHE_HOME=" + directory + "/cache" });
+    if (!m_manager->started()) {
+        m_problem = "openbox is not installed (Debian's openbox package)";
+        return false;
+    }
+    // It names its check window on the root once it has taken the screen over; a window
+    // mapped before would be taken over while SDL waits for it to show.
+    Display* display = XOpenDisplay(name().c_str());
+    if (!display) {
+        m_problem = "cannot connect to " + name();
+        return false;
+    }
+    Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, PropertyChangeMask);
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    auto managing = [&] {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool found = XGetWindowProperty(display, root, check, 0, 1, False, AnyPropertyType, &type, &format, &items, &after, &data) == Success
+            && items > 0;
+        if (data)
+            XFree(data);
+        return found;
+    };
+    auto deadline = std::chrono::steady_clock::now() + ChildProcess::patience;
+    bool ready = managing();
+    while (!ready && std::chrono::steady_clock::now() < deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable { ConnectionNumber(display), POLLIN, 0 };
+        poll(&readable, 1, static_cast<int>(left.count()) + 1);
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+        ready = managing();
+    }
+    XCloseDisplay(display);
+    if (!ready)
+        m_problem = "openbox did not take the screen over: " + m_manager->errors();
+    return ready;
+#else
+    (void)directory;
+    m_problem = "built without X11";
+    return false;
+#endif
 }
 
 bool VirtualDisplay::closeWindow(unsigned long window) const

@@ -22,13 +22,21 @@ public:
     std::string name() const { return ":" + std::to_string(m_number); }
     std::vector<std::string> environment() const { return { "DISPLAY=" + name() }; }
 
+    // Starts Debian's openbox on the display, its settings and log in `directory`, and
+    // waits until it manages the screen. False, with the problem said, when it did not.
+    bool startWindowManager(const std::string& directory);
+
     // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
     bool closeWindow(unsigned long window) const;
+    // Stops the server without closing it (SIGSTOP): whoever is on it waits for answers
+    // that do not come, till stop().
+    void freeze();
     // Ends the server: whoever is on it loses the display.
     void stop();
 
 private:
     std::unique_ptr<testing_support::ChildProcess> m_server;
+    std::unique_ptr<testing_support::ChildProcess> m_manager;
     int m_number { -1 };
     std::string m_problem;
 };

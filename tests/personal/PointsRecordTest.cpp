@@ -27,15 +27,15 @@ protected:
     // The answers for each page index, in turn; the last one repeats.
     void script(int index, std::vector<ScriptedReply> replies)
     {
-        std::lock_guard lock(m_mutex);
-        m_pages[index] = std::deque<ScriptedReply>(replies.begin(), replies.end());
+        std::lock_guard lock(m_pages->mutex);
+        m_pages->byIndex[index] = std::deque<ScriptedReply>(replies.begin(), replies.end());
     }
     void start(Size screenSize = TestApp::screen568)
     {
         PersonalScreens::start(screenSize);
-        server.handle(LoopbackServer::actionPath("getMyLijinRecordByIndex"), [this](const RecordedRequest& request) {
-            std::lock_guard lock(m_mutex);
-            auto& replies = m_pages[std::stoi(request.form()["index"])];
+        server.handle(LoopbackServer::actionPath("getMyLijinRecordByIndex"), [pages = m_pages](const RecordedRequest& request) {
+            std::lock_guard lock(pages->mutex);
+            auto& replies = pages->byIndex[std::stoi(request.form()["index"])];
             if (replies.empty())
                 return page("none", 0);
             auto reply = replies.front();
@@ -83,8 +83,13 @@ protected:
     std::shared_ptr<MoneyRecordController> screen;
 
 private:
-    std::mutex m_mutex;
-    std::map<int, std::deque<ScriptedReply>> m_pages;
+    // Shared with the server's handler, which a server thread may still run while the
+    // fixture goes: the server outlives this.
+    struct Pages {
+        std::mutex mutex;
+        std::map<int, std::deque<ScriptedReply>> byIndex;
+    };
+    std::shared_ptr<Pages> m_pages { std::make_shared<Pages>() };
 };
 
 }

@@ -65,8 +65,8 @@ protected:
     // get an empty page.
     void script(int index, std::vector<ScriptedReply> replies)
     {
-        std::lock_guard lock(m_mutex);
-        m_pages[index] = std::deque<ScriptedReply>(replies.begin(), replies.end());
+        std::lock_guard lock(m_pages->mutex);
+        m_pages->byIndex[index] = std::deque<ScriptedReply>(replies.begin(), replies.end());
     }
 
     void launch(platform::Size screen = TestApp::screen568)
@@ -75,9 +75,9 @@ protected:
         server.useAsAppServer();
         // The banners' hosts do not exist: they fail at once instead of waiting on DNS.
         platform::ImageLoader::shared().setFetcher([](const std::string&, platform::ImageLoader::FetchDone done) { done(std::nullopt); });
-        server.handle(path("wxinShareAdList"), [this](const testing_support::RecordedRequest& request) {
-            std::lock_guard lock(m_mutex);
-            auto& replies = m_pages[std::stoi(request.form()["index"])];
+        server.handle(path("wxinShareAdList"), [pages = m_pages](const testing_support::RecordedRequest& request) {
+            std::lock_guard lock(pages->mutex);
+            auto& replies = pages->byIndex[std::stoi(request.form()["index"])];
             if (replies.empty())
                 return page("none", 0);
             auto reply = replies.front();
@@ -154,6 +154,11 @@ private:
         platform::UIDriver::touchUp(to);
     }
 
-    std::mutex m_mutex;
-    std::map<int, std::deque<ScriptedReply>> m_pages;
+    // Shared with the server's handler, which a server thread may still run while the
+    // fixture goes: the server outlives this.
+    struct Pages {
+        std::mutex mutex;
+        std::map<int, std::deque<ScriptedReply>> byIndex;
+    };
+    std::shared_ptr<Pages> m_pages { std::make_shared<Pages>() };
 };

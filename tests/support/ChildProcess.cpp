@@ -26,8 +26,12 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extra
     };
     for (char** entry = environ; *entry; ++entry)
         add(*entry);
-    for (const auto& entry : extra)
-        add(entry);
+    for (const auto& entry : extra) {
+        if (entry.find('=') == std::string::npos)
+            byName.erase(entry);
+        else
+            add(entry);
+    }
     std::vector<std::string> merged;
     for (auto& [name, entry] : byName)
         merged.push_back(entry);

@@ -21,7 +21,7 @@ public:
     static constexpr std::chrono::milliseconds patience { 60'000 };
 
     // `environment` entries ("NAME=value") are added to the test's own, replacing those
-    // of the same name. `descriptor`, when given, is passed on to the child as that
+    // of the same name; an entry of a name alone ("NAME") takes it out. `descriptor`, when given, is passed on to the child as that
     // same number (Xvfb's -displayfd).
     explicit ChildProcess(std::vector<std::string> arguments, std::vector<std::string> environment = {}, int descriptor = -1);
     ~ChildProcess();
