@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -88,6 +89,9 @@ private:
     int m_wakePipe[2] { -1, -1 };
     Uint32 m_wakeEvent { 0 };
     std::unique_ptr<StopSignals> m_signals;
+    // Set once the window, the connection and the wake-up pipe are made: until then a
+    // stop signal is only noted, and the loop ends at its first look.
+    std::atomic<bool> m_opened { false };
     bool m_quit { false };
     bool m_frameWanted { true };
     Clock::time_point m_lastFrame {};
@@ -220,15 +224,22 @@ bool DesktopHost::shouldEnd() const
 
 int DesktopHost::run()
 {
+    // Watched before the window is asked for: SDL may wait on the display while opening
+    // it (a window manager that is still starting maps it late), and a stop signal must
+    // end that wait too, by the watcher's own limits.
+    m_signals = std::make_unique<StopSignals>([this](int) {
+        if (m_opened.load(std::memory_order_acquire))
+            wake();
+    });
     if (!open())
         return 1;
+    m_opened.store(true, std::memory_order_release);
     // Uninstalled when run() returns, before the window and SDL go.
     DesktopClipboard clipboard;
     auto& loop = RunLoop::main();
     loop.useRealClock();
     // Work posted from other threads (server replies) and stop signals wake the wait.
     loop.setWakeupHandler([this] { wake(); });
-    m_signals = std::make_unique<StopSignals>([this](int) { wake(); });
     Animator::shared().setFrameHandler([this] { m_frameWanted = true; });
 
     AppLauncher::configureEnvironment(m_options);
