@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/standin-server/standin/RequestFrame.h"
+#include "tools/standin-server/standin/TextRules.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,11 +22,7 @@ public:
     const std::string& device() const { return m_device; }
     bool has(std::string_view key) const { return m_fields.find(key) != m_fields.end(); }
     // The field's text; empty when the field is missing.
-    std::string text(std::string_view key) const
-    {
-        auto it = m_fields.find(key);
-        return it == m_fields.end() ? std::string() : it->second;
-    }
+    std::string text(std::string_view key) const { return fieldText(m_fields, key); }
     std::string account() const { return text("account"); }
 
     // The highest page index a list action takes.
@@ -37,20 +34,17 @@ public:
     std::optional<std::int64_t> integer(std::string_view key, std::int64_t low, std::int64_t high) const
     {
         auto it = m_fields.find(key);
-        if (it == m_fields.end() || it->second.empty() || it->second.size() > 18)
+        if (it == m_fields.end() || it->second.empty())
             return std::nullopt;
         std::string_view digits = it->second;
         bool negative = digits.front() == '-';
         if (negative)
             digits.remove_prefix(1);
-        if (digits.empty())
+        if (!TextRules::isDecimalNumber(digits))
             return std::nullopt;
         std::int64_t value = 0;
-        for (char c : digits) {
-            if (c < '0' || c > '9')
-                return std::nullopt;
+        for (char c : digits)
             value = value * 10 + (c - '0');
-        }
         if (negative)
             value = -value;
         if (value < low || value > high)

@@ -10,16 +10,18 @@ using FormFields = std::map<std::string, std::string, std::less<>>;
 
 // The fields of one request, or why the request was refused. A refused
 // request never reaches an action.
+// The field's text; empty when it is missing.
+inline std::string fieldText(const FormFields& fields, std::string_view key)
+{
+    auto it = fields.find(key);
+    return it == fields.end() ? std::string() : it->second;
+}
+
 struct DecodedForm {
     FormFields fields;
     std::string problem; // empty when the fields are usable
 
-    // The field's text; empty when it is missing.
-    std::string text(std::string_view key) const
-    {
-        auto it = fields.find(key);
-        return it == fields.end() ? std::string() : it->second;
-    }
+    std::string text(std::string_view key) const { return fieldText(fields, key); }
 };
 
 // Decodes and checks the frame that the app puts on every request: `uuid`,

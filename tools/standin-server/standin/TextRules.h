@@ -11,13 +11,7 @@ public:
     // The app's account: 11 digits, the first "1".
     static bool isPhoneNumber(std::string_view text)
     {
-        if (text.size() != 11 || text.front() != '1')
-            return false;
-        for (char c : text) {
-            if (c < '0' || c > '9')
-                return false;
-        }
-        return true;
+        return text.size() == 11 && text.front() == '1' && isDecimalNumber(text);
     }
 
     // One to 18 decimal digits and nothing else: no sign, exponent or trailing bytes.
