@@ -1,6 +1,7 @@
 #include "tests/profit/ProfitFixture.h"
 
 #include "platform/services/ShareActionSheetView.h"
+#include "platform/services/ShareEditorView.h"
 #include "platform/services/ShareService.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -9,6 +10,7 @@
 #include "rewards/CodeView.h"
 #include "support/Flashpane.h"
 
+#include <algorithm>
 #include <variant>
 
 using namespace platform;
@@ -109,22 +111,27 @@ TEST_F(InvitationShare, PickerOffersTheInvitationCard)
 }
 
 // The picker as the person meets it: the four platforms and "二维码" in the order the
-// share passed them, then 取消. A platform leads to its editor, "二维码" to the card, and
-// 取消 or a tap on the dimmed window away, with only a published share counted.
+// share passed them, then 取消. A platform leads to the editor of that platform, named
+// along its top, "二维码" to the card, and 取消 or a tap on the dimmed window away, with
+// only a published share counted.
 TEST_F(InvitationShare, EachAnswerOfThePickerTakesItsPath)
 {
+    static const std::vector<std::string> platformNames { "QQ", "QQ空间", "微信好友", "微信朋友圈" };
     static const struct {
         const char* name;
         std::vector<const char*> taps; // nothing: a tap on the dimmed window
+        const char* editor;            // the platform the first tap opened, by the name it shows
         const char* toast;
         std::size_t counted;
         bool card;
     } cases[] = {
-        { "QQ, then 发布", { "QQ", "发布" }, "分享成功", 1, false },
-        { "Moments, then the editor's 取消", { "微信朋友圈", "取消" }, nullptr, 0, false },
-        { "二维码", { "二维码" }, nullptr, 0, true },
-        { "取消", { "取消" }, nullptr, 0, false },
-        { "the dimmed window", {}, nullptr, 0, false },
+        { "QQ, then 发布", { "QQ", "发布" }, "QQ", "分享成功", 1, false },
+        { "QZone, then 发布", { "QQ空间", "发布" }, "QQ空间", "分享成功", 1, false },
+        { "WeChat chat, then the editor's 取消", { "微信好友", "取消" }, "微信好友", nullptr, 0, false },
+        { "Moments, then the editor's 取消", { "微信朋友圈", "取消" }, "微信朋友圈", nullptr, 0, false },
+        { "二维码", { "二维码" }, nullptr, nullptr, 0, true },
+        { "取消", { "取消" }, nullptr, nullptr, 0, false },
+        { "the dimmed window", {}, nullptr, nullptr, 0, false },
     };
     server.replyToAction("getConfig", config("http://s.example", "invite"));
     for (const auto& row : cases) {
@@ -140,8 +147,22 @@ TEST_F(InvitationShare, EachAnswerOfThePickerTakesItsPath)
         if (row.taps.empty()) {
             ASSERT_TRUE(app->tapPoint({ 160, 100 }));
         }
-        for (const char* text : row.taps)
-            ASSERT_TRUE(app->tapText(text));
+        for (std::size_t i = 0; i < row.taps.size(); ++i) {
+            ASSERT_TRUE(app->tapText(row.taps[i]));
+            if (i > 0 || !row.editor)
+                continue;
+            // The editor's bar reads 取消, the platform's name and 发布; once the picker
+            // has slid away no other platform is named anywhere on screen.
+            ASSERT_TRUE(std::dynamic_pointer_cast<ShareEditorView>(share().sheet()));
+            auto bar = UIDriver::textsOnScreen(*share().sheet());
+            bar.resize(std::min<std::size_t>(bar.size(), 3));
+            EXPECT_EQ(bar, (std::vector<std::string> { "取消", row.editor, "发布" }));
+            app->advance(1s);
+            for (const auto& platform : platformNames) {
+                auto shown = app->textsOnScreen();
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), platform), platform == row.editor ? 1 : 0) << platform;
+            }
+        }
         EXPECT_FALSE(share().presentation());
         EXPECT_FALSE(share().sheet());
         EXPECT_EQ(app->toastText(), row.toast ? std::optional<std::string>(row.toast) : std::nullopt);
@@ -170,6 +191,10 @@ TEST_F(InvitationShare, OutcomeOfTheShare)
         { "QZone", SharePlatform::QZone, std::nullopt, std::nullopt, std::nullopt, "分享成功", 1 },
         { "no QQ", SharePlatform::QQ, SharePlatform::QQ, std::nullopt, std::nullopt, "请安装QQ", 0 },
         { "no WeChat", SharePlatform::WeChatSession, SharePlatform::WeChatSession, std::nullopt, std::nullopt, "请安装微信", 0 },
+        // The client's own numbers for a missing app, as it reports them.
+        { "QQ's code for a missing app", SharePlatform::QZone, std::nullopt, ShareState::Fail, -24002, "请安装QQ", 0 },
+        { "WeChat's code for a missing app", SharePlatform::WeChatTimeline, std::nullopt, ShareState::Fail, -22003, "请安装微信", 0 },
+        { "the other app's code", SharePlatform::QQ, std::nullopt, ShareState::Fail, -22003, "请安装微信", 0 },
         { "other failure", SharePlatform::WeChatTimeline, std::nullopt, ShareState::Fail, -6004, nullptr, 0 },
         { "failure without error", SharePlatform::QQ, std::nullopt, ShareState::Fail, std::nullopt, nullptr, 0 },
         { "cancelled", SharePlatform::WeChatTimeline, std::nullopt, ShareState::Cancel, std::nullopt, nullptr, 0 },

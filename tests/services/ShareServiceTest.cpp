@@ -87,11 +87,11 @@ TEST_F(ShareServiceTest, OutcomesOfAPublishedShare)
         SharePlatform missingApp; // Sms: every app installed
         std::optional<ShareState> scripted;
         ShareState state;
-        int errorCode; // 0: no error
+        int errorCode; // 0: no error; a missing app gives the client's own number
     } cases[] = {
-        { "WeChat missing", SharePlatform::WeChatSession, SharePlatform::WeChatSession, {}, ShareState::Fail, shareErrorWeChatNotInstalled },
-        { "QQ missing", SharePlatform::QQ, SharePlatform::QQ, {}, ShareState::Fail, shareErrorQQNotInstalled },
-        { "QZone goes through QQ", SharePlatform::QZone, SharePlatform::QQ, {}, ShareState::Fail, shareErrorQQNotInstalled },
+        { "WeChat missing", SharePlatform::WeChatSession, SharePlatform::WeChatSession, {}, ShareState::Fail, -22003 },
+        { "QQ missing", SharePlatform::QQ, SharePlatform::QQ, {}, ShareState::Fail, -24002 },
+        { "QZone goes through QQ", SharePlatform::QZone, SharePlatform::QQ, {}, ShareState::Fail, -24002 },
         { "WeChat there, QQ missing", SharePlatform::WeChatTimeline, SharePlatform::QQ, {}, ShareState::Success, 0 },
         { "scripted failure", SharePlatform::WeChatTimeline, SharePlatform::Sms, ShareState::Fail, ShareState::Fail, -6004 },
     };
