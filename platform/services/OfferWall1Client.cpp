@@ -1,8 +1,5 @@
 #include "platform/services/OfferWall1Client.h"
 
-#include "platform/foundation/RunLoop.h"
-#include "platform/services/OfferWallViewController.h"
-
 #include <utility>
 
 namespace platform {
@@ -39,22 +36,16 @@ void OfferWall1Client::enable()
 void OfferWall1Client::showOffers(bool modal, std::function<void()> didShow, std::function<void()> didDismiss)
 {
     m_log.record("showOffers", { { "modal", modal } });
-    m_showing = true;
-    m_didDismiss = std::move(didDismiss);
-    m_screen = OfferWallViewController::show(wallName, nullptr, [] { shared().closeWall(); });
-    RunLoop::main().post([didShow = std::move(didShow)] {
-        if (didShow)
-            didShow();
-    });
+    if (m_onScreen.show(wallName, nullptr, [] { shared().closeWall(); }, std::move(didShow)))
+        m_didDismiss = std::move(didDismiss);
 }
 
 void OfferWall1Client::closeWall()
 {
-    if (!m_showing)
+    if (!m_onScreen.isShowing())
         return;
     m_log.record("closeWall");
-    m_showing = false;
-    OfferWallViewController::close(std::exchange(m_screen, {}), std::exchange(m_didDismiss, nullptr));
+    m_onScreen.close(std::exchange(m_didDismiss, nullptr));
 }
 
 }

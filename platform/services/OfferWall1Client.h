@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/services/OfferWallPresentation.h"
 #include "platform/services/ServiceCallLog.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace platform {
-
-class OfferWallViewController;
 
 // Stand-in for the offer-wall client of wall 1: launched with the network's credentials,
 // given the user id, enabled, and asked to show its wall, which it presents from the key
@@ -23,11 +21,12 @@ public:
     void launch(const std::string& appId, const std::string& appSecret);
     void setUserId(const std::optional<std::string>& userId);
     void enable();
-    // didShow runs once the wall is up and didDismiss once it is closed, both later.
+    // didShow runs once the wall is up and didDismiss once it is closed, both later; a
+    // wall that the app's screens refuse runs neither.
     void showOffers(bool modal, std::function<void()> didShow, std::function<void()> didDismiss);
 
     // --- The user's hand on the wall ---
-    bool isShowing() const { return m_showing; }
+    bool isShowing() const { return m_onScreen.isShowing(); }
     // Takes the wall away; didDismiss runs once it has gone.
     void closeWall();
 
@@ -45,9 +44,8 @@ private:
     std::string m_appId;
     std::optional<std::string> m_userId;
     bool m_enabled { false };
-    bool m_showing { false };
+    OfferWallPresentation m_onScreen;
     std::function<void()> m_didDismiss;
-    std::weak_ptr<OfferWallViewController> m_screen;
 };
 
 }

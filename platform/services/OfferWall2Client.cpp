@@ -1,6 +1,6 @@
 #include "platform/services/OfferWall2Client.h"
 
-#include "platform/services/OfferWallViewController.h"
+#include "platform/services/OfferWallPresentation.h"
 
 #include <utility>
 
@@ -9,9 +9,7 @@ namespace platform {
 namespace {
 struct Wall2State {
     ServiceCallLog log { "wall2" };
-    bool showing { false };
-    std::weak_ptr<ViewController> presenter;
-    std::weak_ptr<OfferWallViewController> screen;
+    OfferWallPresentation onScreen;
 };
 
 Wall2State& wall2()
@@ -32,25 +30,21 @@ void OfferWall2Client::presentOfferWall(std::weak_ptr<ViewController> presenter,
 {
     auto& wall = wall2();
     wall.log.record("presentOfferWall", { { "publisherId", m_publisherId }, { "type", type }, { "presenter", !presenter.expired() } });
-    wall.showing = true;
-    wall.presenter = std::move(presenter);
-    if (auto from = wall.presenter.lock())
-        wall.screen = OfferWallViewController::show(wallName, from, [] { closeWall(); });
+    if (auto from = presenter.lock())
+        wall.onScreen.show(wallName, std::move(from), [] { closeWall(); });
 }
 
-bool OfferWall2Client::isShowing() { return wall2().showing; }
-std::shared_ptr<ViewController> OfferWall2Client::presenter() { return wall2().presenter.lock(); }
+bool OfferWall2Client::isShowing() { return wall2().onScreen.isShowing(); }
+std::shared_ptr<ViewController> OfferWall2Client::presenter() { return wall2().onScreen.presenter(); }
 const ServiceCallLog& OfferWall2Client::log() { return wall2().log; }
 
 void OfferWall2Client::closeWall()
 {
     auto& wall = wall2();
-    if (!wall.showing)
+    if (!wall.onScreen.isShowing())
         return;
     wall.log.record("closeWall");
-    wall.showing = false;
-    wall.presenter.reset();
-    OfferWallViewController::close(std::exchange(wall.screen, {}), nullptr);
+    wall.onScreen.close(nullptr);
 }
 
 void OfferWall2Client::resetForTesting()

@@ -1,7 +1,5 @@
 #include "platform/services/OfferWall5Client.h"
 
-#include "platform/services/OfferWallViewController.h"
-
 #include <utility>
 
 namespace platform {
@@ -27,20 +25,16 @@ void OfferWall5Client::start(const std::string& appKey, const std::optional<std:
 void OfferWall5Client::showOffers(std::weak_ptr<ViewController> presenter)
 {
     m_log.record("showOffers", { { "presenter", !presenter.expired() } });
-    m_showing = true;
-    m_presenter = std::move(presenter);
-    if (auto from = m_presenter.lock())
-        m_screen = OfferWallViewController::show(wallName, from, [] { shared().closeWall(); });
+    if (auto from = presenter.lock())
+        m_onScreen.show(wallName, std::move(from), [] { shared().closeWall(); });
 }
 
 void OfferWall5Client::closeWall()
 {
-    if (!m_showing)
+    if (!m_onScreen.isShowing())
         return;
     m_log.record("closeWall");
-    m_showing = false;
-    m_presenter.reset();
-    OfferWallViewController::close(std::exchange(m_screen, {}), nullptr);
+    m_onScreen.close(nullptr);
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/services/OfferWallPresentation.h"
 #include "platform/services/ServiceCallLog.h"
 
 #include <memory>
@@ -8,7 +9,6 @@
 
 namespace platform {
 
-class OfferWallViewController;
 class ViewController;
 
 // Stand-in for the offer-wall client of wall 5: started once with the network's key and
@@ -24,8 +24,8 @@ public:
     void showOffers(std::weak_ptr<ViewController> presenter);
 
     // --- The user's hand on the wall ---
-    bool isShowing() const { return m_showing; }
-    std::shared_ptr<ViewController> presenter() const { return m_presenter.lock(); }
+    bool isShowing() const { return m_onScreen.isShowing(); }
+    std::shared_ptr<ViewController> presenter() const { return m_onScreen.presenter(); }
     void closeWall();
 
     static constexpr const char* wallName = "点乐积分墙";
@@ -40,9 +40,7 @@ private:
     ServiceCallLog m_log { "wall5" };
     std::string m_appKey;
     std::optional<std::string> m_userId;
-    bool m_showing { false };
-    std::weak_ptr<ViewController> m_presenter;
-    std::weak_ptr<OfferWallViewController> m_screen;
+    OfferWallPresentation m_onScreen;
 };
 
 }

@@ -1,7 +1,7 @@
 #include "platform/services/OfferWall7Client.h"
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/services/OfferWallViewController.h"
+#include "platform/services/OfferWallPresentation.h"
 
 #include <utility>
 
@@ -10,9 +10,8 @@ namespace platform {
 namespace {
 struct Wall7State {
     ServiceCallLog log { "wall7" };
-    bool showing { false };
     std::optional<ServiceError> nextShowError;
-    std::weak_ptr<OfferWallViewController> screen;
+    OfferWallPresentation onScreen;
 };
 
 Wall7State& wall7()
@@ -55,22 +54,20 @@ void OfferWall7Client::showWall(bool firstOption, bool secondOption)
         });
         return;
     }
-    wall.showing = true;
-    wall.screen = OfferWallViewController::show(wallName, nullptr, [] { closeWall(); });
+    wall.onScreen.show(wallName, nullptr, [] { closeWall(); });
 }
 
 void OfferWall7Client::failNextShow(ServiceError error) { wall7().nextShowError = std::move(error); }
-bool OfferWall7Client::isShowing() { return wall7().showing; }
+bool OfferWall7Client::isShowing() { return wall7().onScreen.isShowing(); }
 const ServiceCallLog& OfferWall7Client::log() { return wall7().log; }
 
 void OfferWall7Client::closeWall()
 {
     auto& wall = wall7();
-    if (!wall.showing)
+    if (!wall.onScreen.isShowing())
         return;
     wall.log.record("closeWall");
-    wall.showing = false;
-    OfferWallViewController::close(std::exchange(wall.screen, {}), nullptr);
+    wall.onScreen.close(nullptr);
 }
 
 void OfferWall7Client::resetForTesting()

@@ -54,7 +54,7 @@ void OfferWallViewController::viewDidLoad()
     root->addSubview(empty);
 }
 
-std::shared_ptr<OfferWallViewController> OfferWallViewController::show(std::string wallName, std::shared_ptr<ViewController> presenter, std::function<void()> closeTapped)
+std::shared_ptr<OfferWallViewController> OfferWallViewController::show(std::string wallName, std::shared_ptr<ViewController> presenter, std::function<void()> closeTapped, std::function<void()> shown)
 {
     if (!presenter) {
         auto window = Application::shared().keyWindow();
@@ -65,7 +65,7 @@ std::shared_ptr<OfferWallViewController> OfferWallViewController::show(std::stri
     if (!presenter)
         return nullptr;
     auto wall = std::make_shared<OfferWallViewController>(std::move(wallName), std::move(closeTapped));
-    presenter->presentViewController(wall, true);
+    presenter->presentViewController(wall, true, std::move(shown));
     if (!wall->presentingViewController())
         return nullptr; // refused: the presenter is not on screen or already covered
     return wall;

@@ -18,9 +18,9 @@ public:
     OfferWallViewController(std::string wallName, std::function<void()> closeTapped);
 
     // Presents a wall from the presenter, or, without one, from the top screen of the
-    // key window. The screen is owned by its presenter; nullptr when there is nothing to
-    // present it from.
-    static std::shared_ptr<OfferWallViewController> show(std::string wallName, std::shared_ptr<ViewController> presenter, std::function<void()> closeTapped);
+    // key window; `shown` runs once it has slid in. The screen is owned by its presenter;
+    // nullptr when there is nothing to present it from or the presentation is refused.
+    static std::shared_ptr<OfferWallViewController> show(std::string wallName, std::shared_ptr<ViewController> presenter, std::function<void()> closeTapped, std::function<void()> shown = {});
     // Slides the wall off, if it is still up; `closed` then runs on the main loop (at
     // once posted when no wall is on screen).
     static void close(const std::weak_ptr<OfferWallViewController>& wall, std::function<void()> closed);

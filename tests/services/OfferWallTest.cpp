@@ -7,8 +7,6 @@
 
 using namespace platform;
 
-using OfferWallTest = ServicesTest;
-
 namespace {
 
 class FailureCatcher : public OfferWall7Delegate {
@@ -16,9 +14,24 @@ public:
     void offerWallDidFail(const ServiceError& error) override { errors.push_back(error); }
     std::vector<ServiceError> errors;
 };
+
+class OfferWallOnScreen : public ServicesOnScreenTest {
+protected:
+    // The wall the person sees: the top presented screen, when it is a wall.
+    std::shared_ptr<OfferWallViewController> wallOnScreen() const
+    {
+        std::shared_ptr<ViewController> top = root;
+        while (top->presentedViewController())
+            top = top->presentedViewController();
+        return std::dynamic_pointer_cast<OfferWallViewController>(top);
+    }
+    static void slide() { advance(std::chrono::microseconds(static_cast<long>(ViewController::presentationDuration * 1e6))); }
+};
+
 }
 
-TEST_F(OfferWallTest, WallOneShowsAndClosesWithCallbacksOnTheLoop)
+// Wall 1 says it is shown once its wall has slid in, and dismissed once it has slid off.
+TEST_F(OfferWallOnScreen, WallOneShowsAndClosesWithCallbacksOnTheLoop)
 {
     auto& wall = OfferWall1Client::shared();
     wall.launch("2d13db32e5e80297", "4f0908de72886d52");
@@ -27,39 +40,65 @@ TEST_F(OfferWallTest, WallOneShowsAndClosesWithCallbacksOnTheLoop)
     std::vector<std::string> events;
     wall.showOffers(true, [&] { events.push_back("shown"); }, [&] { events.push_back("dismissed"); });
     EXPECT_TRUE(wall.isShowing());
-    EXPECT_TRUE(events.empty());
     runLoop();
+    EXPECT_TRUE(events.empty()) << "the wall is still sliding in";
+    slide();
     EXPECT_EQ(events, (std::vector<std::string> { "shown" }));
     wall.closeWall();
-    EXPECT_EQ(events.size(), 1u);
+    EXPECT_FALSE(wall.isShowing());
     runLoop();
+    EXPECT_EQ(events.size(), 1u) << "the wall is still sliding away";
+    slide();
     EXPECT_EQ(events, (std::vector<std::string> { "shown", "dismissed" }));
     EXPECT_EQ(wall.log().last("setUserId")->arguments["userId"], nullptr);
     EXPECT_EQ(wall.log().last("launch")->arguments["appSecret"].get<std::string>().find("4f0908de72886d52"), std::string::npos);
 }
 
-TEST_F(OfferWallTest, ScreenWallsRememberTheirScreenWeakly)
+// The walls given a screen to cover hold it weakly; when that screen goes, the wall
+// goes with it and is no longer showing.
+TEST_F(OfferWallOnScreen, ScreenWallsRememberTheirScreenWeakly)
 {
-    auto screen = std::make_shared<ViewController>();
-    {
-        OfferWall2Client wall2("thozvI0JLmCYNMtLL3", "13800138000");
-        wall2.presentOfferWall(screen, 1);
-        OfferWall5Client::shared().start("90f34905a31bff8240c63898c5a26a30", std::nullopt);
-        OfferWall5Client::shared().showOffers(screen);
+    struct Case {
+        const char* name;
+        std::function<void(std::shared_ptr<ViewController>)> show;
+        std::function<bool()> showing;
+        std::function<std::shared_ptr<ViewController>()> presenter;
+    };
+    const Case cases[] = {
+        { "wall 2", [](std::shared_ptr<ViewController> from) {
+             OfferWall2Client wall2("thozvI0JLmCYNMtLL3", "13800138000");
+             wall2.presentOfferWall(from, 1); },
+            [] { return OfferWall2Client::isShowing(); }, [] { return OfferWall2Client::presenter(); } },
+        { "wall 5", [](std::shared_ptr<ViewController> from) {
+             OfferWall5Client::shared().start("90f34905a31bff8240c63898c5a26a30", std::nullopt);
+             OfferWall5Client::shared().showOffers(from); },
+            [] { return OfferWall5Client::shared().isShowing(); }, [] { return OfferWall5Client::shared().presenter(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = std::make_shared<ViewController>();
+        root->presentViewController(screen, false);
+        c.show(screen);
+        slide();
+        EXPECT_TRUE(c.showing());
+        EXPECT_EQ(c.presenter(), screen);
+
+        std::weak_ptr<ViewController> covered = screen;
+        root->dismissViewController(false);
+        screen.reset();
+        runLoop();
+        EXPECT_TRUE(covered.expired()) << "the wall must not keep the screen alive";
+        EXPECT_EQ(c.presenter(), nullptr);
+        EXPECT_FALSE(c.showing()) << "the wall went with its screen";
+        EXPECT_FALSE(wallOnScreen());
     }
-    EXPECT_TRUE(OfferWall2Client::isShowing());
-    EXPECT_EQ(OfferWall2Client::presenter(), screen);
-    EXPECT_EQ(OfferWall5Client::shared().presenter(), screen);
     EXPECT_EQ(OfferWall2Client::log().last("init")->arguments["userId"], "13800138000");
     EXPECT_EQ(OfferWall2Client::log().last("presentOfferWall")->arguments["type"], 1);
-
-    screen.reset();
-    EXPECT_EQ(OfferWall2Client::presenter(), nullptr) << "the wall must not keep the screen alive";
     OfferWall2Client::closeWall();
-    EXPECT_FALSE(OfferWall2Client::isShowing());
+    EXPECT_FALSE(OfferWall2Client::log().last("closeWall")) << "there was nothing to close";
 }
 
-TEST_F(OfferWallTest, WallSevenReportsFailureToALiveDelegateLater)
+TEST_F(OfferWallOnScreen, WallSevenReportsFailureToALiveDelegateLater)
 {
     auto delegate = std::make_shared<FailureCatcher>();
     OfferWall7Client wall("pt81wViCATnu9O7");
@@ -86,23 +125,6 @@ TEST_F(OfferWallTest, WallSevenReportsFailureToALiveDelegateLater)
     runLoop();
     EXPECT_EQ(OfferWall7Client::log().names(),
         (std::vector<std::string> { "init", "setUserId", "setStatusBarHidden", "setUpdateTime", "showWall", "showWall", "showWall" }));
-}
-
-namespace {
-
-class OfferWallOnScreen : public ServicesOnScreenTest {
-protected:
-    // The wall the person sees: the top presented screen, when it is a wall.
-    std::shared_ptr<OfferWallViewController> wallOnScreen() const
-    {
-        std::shared_ptr<ViewController> top = root;
-        while (top->presentedViewController())
-            top = top->presentedViewController();
-        return std::dynamic_pointer_cast<OfferWallViewController>(top);
-    }
-    static void slide() { advance(std::chrono::microseconds(static_cast<long>(ViewController::presentationDuration * 1e6))); }
-};
-
 }
 
 // Each client presents its wall over the app, where it stays until the person taps
@@ -164,6 +186,64 @@ TEST_F(OfferWallOnScreen, WallStaysUntilClosedThenCallsBack)
         EXPECT_FALSE(from->view()->isHidden());
         if (c.overAnotherScreen)
             root->dismissViewController(false);
+        runLoop();
+    }
+}
+
+// A wall that the app's screens refuse to present (no window to show it on, a screen in
+// no window, a screen that already presents another) is not showing, covers nothing,
+// and wall 1 never says that it was shown, nor later that it was dismissed.
+TEST_F(OfferWallOnScreen, RefusedWallIsNotShowing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ViewController& inWindow, std::function<void()> shown, std::function<void()> closed)> show;
+        std::function<bool()> showing;
+        std::function<void()> close;
+    };
+    std::unique_ptr<OfferWall7Client> wall7;
+    const Case cases[] = {
+        { "wall 1 with no screen in the key window", [](ViewController&, std::function<void()> shown, std::function<void()> closed) {
+             auto bare = std::make_shared<Window>();
+             bare->makeKeyAndVisible();
+             OfferWall1Client::shared().showOffers(true, std::move(shown), std::move(closed));
+         },
+            [] { return OfferWall1Client::shared().isShowing(); }, [] { OfferWall1Client::shared().closeWall(); } },
+        { "wall 2 from a screen in no window", [](ViewController&, std::function<void()>, std::function<void()>) {
+             auto away = std::make_shared<ViewController>();
+             OfferWall2Client("thozvI0JLmCYNMtLL3", "13800138000").presentOfferWall(away, 1);
+         },
+            [] { return OfferWall2Client::isShowing(); }, [] { OfferWall2Client::closeWall(); } },
+        { "wall 5 from a screen that presents another", [](ViewController& inWindow, std::function<void()>, std::function<void()>) {
+             OfferWall5Client::shared().showOffers(inWindow.sharedController());
+         },
+            [] { return OfferWall5Client::shared().isShowing(); }, [] { OfferWall5Client::shared().closeWall(); } },
+        { "wall 7 with no screen in the key window", [&wall7](ViewController&, std::function<void()>, std::function<void()>) {
+             auto bare = std::make_shared<Window>();
+             bare->makeKeyAndVisible();
+             wall7 = std::make_unique<OfferWall7Client>("pt81wViCATnu9O7");
+             wall7->showWall(false, false);
+         },
+            [] { return OfferWall7Client::isShowing(); }, [] { OfferWall7Client::closeWall(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto covering = std::make_shared<ViewController>();
+        root->presentViewController(covering, false);
+        std::vector<std::string> heard;
+        c.show(*root, [&heard] { heard.push_back("shown"); }, [&heard] { heard.push_back("dismissed"); });
+        window->makeKeyAndVisible();
+        EXPECT_FALSE(c.showing());
+        slide();
+        runLoop();
+        EXPECT_FALSE(c.showing());
+        EXPECT_EQ(root->presentedViewController(), covering) << "nothing came over the app's own screen";
+        EXPECT_FALSE(covering->presentedViewController());
+        c.close();
+        slide();
+        runLoop();
+        EXPECT_TRUE(heard.empty());
+        root->dismissViewController(false);
         runLoop();
     }
 }
