@@ -2,6 +2,7 @@
 
 #include "host/AppLauncher.h"
 #include "host/DesktopClipboard.h"
+#include "host/DisplayProbe.h"
 #include "host/HostOptions.h"
 #include "host/ServiceConsole.h"
 #include "host/StopSignals.h"
@@ -138,6 +139,10 @@ bool DesktopHost::open()
     // A press is a touch even when it gives the window the focus; SDL would drop one
     // that comes within a few milliseconds of the focus, depending on timing alone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (auto why = DisplayProbe::whyNoDisplay()) {
+        std::cerr << "tallowick: " << *why << "; run a script with --headless instead" << std::endl;
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "tallowick: no display (" << SDL_GetError() << "); run a script with --headless instead" << std::endl;
         return false;

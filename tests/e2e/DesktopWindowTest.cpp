@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -135,9 +141,11 @@ TEST_F(DesktopWindow, WindowDestroyedUnderAWindowManagerEndsTheRun)
     }
 }
 
-// Without a display the command says so and ends with status 1, instead of running on
-// SDL's off-screen driver where nobody sees it; a driver that the user names is taken,
-// and a stop signal ends that run as it ends one in a window.
+// Without a display the command says first which display it could not open, or that
+// none is named, and ends with status 1, instead of running on SDL's off-screen driver
+// where nobody sees it, or leaving the Wayland library's complaint about
+// XDG_RUNTIME_DIR as its first word; a driver that the user names is taken, and a stop
+// signal ends that run as it ends one in a window.
 TEST(DesktopWithoutDisplay, SaysSoUnlessADriverIsNamed)
 {
 #ifndef TALLOWICK_DESKTOP
@@ -147,25 +155,55 @@ TEST(DesktopWithoutDisplay, SaysSoUnlessADriverIsNamed)
     LoopbackServer server;
     // No Wayland server in reach either, whatever the desktop the tests run on.
     auto environment = home.childEnvironment();
-    environment.push_back("XDG_RUNTIME_DIR=" + home.root() + "/runtime");
+    const std::string runtime = home.root() + "/runtime";
+    std::filesystem::create_directories(runtime);
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime);
     const std::vector<std::string> command { TALLOWICK_BINARY, "--server", server.appBaseURL() };
+
+    // An X display on a loopback port that is taken but never listens: refused at once.
+    int taken = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ASSERT_GT(ntohs(address.sin_port), 6000);
+    const std::string absentX = "127.0.0.1:" + std::to_string(ntohs(address.sin_port) - 6000);
+    const std::string headless = "; run a script with --headless instead";
 
     const struct {
         const char* how;
         std::vector<std::string> environment;
+        std::string firstLine;
     } cases[] = {
-        { "unset", { "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER" } },
-        { "empty", { "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER" } },
+        { "unset", { "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR" },
+            "tallowick: no display: neither DISPLAY nor WAYLAND_DISPLAY is set" + headless },
+        { "empty", { "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER" },
+            "tallowick: no display: neither DISPLAY nor WAYLAND_DISPLAY is set" + headless },
+        { "an X server that is not there", { "DISPLAY=" + absentX, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR" },
+            "tallowick: cannot open display " + absentX + " (DISPLAY)" + headless },
+        { "a Wayland server that is not there", { "DISPLAY", "WAYLAND_DISPLAY=wayland-absent", "SDL_VIDEODRIVER" },
+            "tallowick: cannot open display wayland-absent (WAYLAND_DISPLAY)" + headless },
+        { "neither there", { "DISPLAY=" + absentX, "WAYLAND_DISPLAY=wayland-absent", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR" },
+            "tallowick: cannot open display " + absentX + " (DISPLAY) or wayland-absent (WAYLAND_DISPLAY; XDG_RUNTIME_DIR is not set)" + headless },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         auto withoutDisplay = environment;
         withoutDisplay.insert(withoutDisplay.end(), c.environment.begin(), c.environment.end());
-        auto finished = ChildProcess::run(command, withoutDisplay);
-        EXPECT_EQ(finished.status, 1) << finished.output;
-        EXPECT_NE(finished.output.find("tallowick: no display"), std::string::npos) << finished.output;
-        EXPECT_EQ(finished.output.find("tallowick: mouse = finger"), std::string::npos) << finished.output;
+        ChildProcess app(command, withoutDisplay);
+        auto status = app.waitForExit();
+        ASSERT_TRUE(status) << app.output() << app.errors();
+        EXPECT_EQ(*status, 1) << app.output() << app.errors();
+        EXPECT_EQ(app.output(), "") << "nothing comes before the reason";
+        std::istringstream errors(app.errors());
+        std::string firstLine;
+        std::getline(errors, firstLine);
+        EXPECT_EQ(firstLine, c.firstLine) << app.errors();
+        EXPECT_EQ(app.errors().find("XDG_RUNTIME_DIR is invalid"), std::string::npos) << app.errors();
     }
+    ::close(taken);
 
     environment.insert(environment.end(), { "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen" });
     ChildProcess app(command, environment);
