@@ -158,10 +158,9 @@ TEST_F(InvitationShare, EachAnswerOfThePickerTakesItsPath)
             bar.resize(std::min<std::size_t>(bar.size(), 3));
             EXPECT_EQ(bar, (std::vector<std::string> { "取消", row.editor, "发布" }));
             app->advance(1s);
-            for (const auto& platform : platformNames) {
-                auto shown = app->textsOnScreen();
+            auto shown = app->textsOnScreen();
+            for (const auto& platform : platformNames)
                 EXPECT_EQ(std::count(shown.begin(), shown.end(), platform), platform == row.editor ? 1 : 0) << platform;
-            }
         }
         EXPECT_FALSE(share().presentation());
         EXPECT_FALSE(share().sheet());
