@@ -53,6 +53,14 @@ bool showsWindows(const char* driver)
     return named && *named;
 }
 
+// An alert, a sheet or a presented screen up over the text inputs takes the keys: they
+// are dropped here, as on the phone, without a line on the console for each.
+bool keysTakenByAModalPiece()
+{
+    auto window = AppLauncher::window();
+    return window && window->keyboardCover();
+}
+
 class DesktopHost {
 public:
     explicit DesktopHost(const HostOptions& options)
@@ -367,7 +375,8 @@ void DesktopHost::handle(const SDL_Event& event)
         break;
     }
     case SDL_TEXTINPUT:
-        UIDriver::typeText(event.text.text);
+        if (!keysTakenByAModalPiece())
+            UIDriver::typeText(event.text.text);
         break;
     case SDL_KEYDOWN:
         handleKey(event.key);
@@ -417,11 +426,13 @@ void DesktopHost::handleKey(const SDL_KeyboardEvent& key)
 {
     switch (key.keysym.sym) {
     case SDLK_BACKSPACE:
-        UIDriver::deleteBackward();
+        if (!keysTakenByAModalPiece())
+            UIDriver::deleteBackward();
         break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        UIDriver::pressReturn();
+        if (!keysTakenByAModalPiece())
+            UIDriver::pressReturn();
         break;
     case SDLK_F5:
         if (!key.repeat)

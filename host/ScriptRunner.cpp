@@ -51,6 +51,14 @@ std::string reachProblem(View& view)
     return problem;
 }
 
+// Keys that went nowhere: an alert, a sheet or a presented screen up over the text
+// inputs stops the step, as a cover stops a tap, and is named.
+std::string keysProblem(const std::string& nothingTakes)
+{
+    std::string taker = UIDriver::keyboardTakenBy();
+    return taker.empty() ? nothingTakes : taker + " is up and takes the keys (close it first)";
+}
+
 std::string joined(const std::vector<std::string>& texts)
 {
     std::string out;
@@ -113,7 +121,7 @@ std::string ScriptRunner::perform(const ScriptStep& step)
         return type(code);
     }
     case Kind::Return:
-        return UIDriver::pressReturn() ? std::string() : "nothing on screen takes the return key";
+        return UIDriver::pressReturn() ? std::string() : keysProblem("nothing on screen takes the return key");
     case Kind::Swipe:
         return swipe(step.point, step.to);
     case Kind::Wait:
@@ -214,7 +222,7 @@ std::string ScriptRunner::swipe(Point from, Point to)
 
 std::string ScriptRunner::type(const std::string& text)
 {
-    return UIDriver::typeText(text) ? std::string() : "nothing on screen takes text (tap a text field first)";
+    return UIDriver::typeText(text) ? std::string() : keysProblem("nothing on screen takes text (tap a text field first)");
 }
 
 void ScriptRunner::wait(double secondsToWait)

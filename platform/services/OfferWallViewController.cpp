@@ -12,6 +12,7 @@ OfferWallViewController::OfferWallViewController(std::string wallName, std::func
     : m_wallName(std::move(wallName))
     , m_closeTapped(std::move(closeTapped))
 {
+    setTitle(m_wallName);
 }
 
 void OfferWallViewController::viewDidLoad()

@@ -15,6 +15,7 @@ constexpr double cancelGap = 8;
 
 ShareActionSheetView::ShareActionSheetView(const std::vector<Entry>& entries, std::function<void(std::size_t)> picked, std::function<void()> cancelled)
 {
+    setName("the share picker");
     double width = bounds().width();
     auto& shelf = *panel();
     shelf.setBackgroundColor(Color::gray(0.94));

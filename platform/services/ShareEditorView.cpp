@@ -43,6 +43,7 @@ std::shared_ptr<Label> textBlock(const std::string& text, const Font& font, Colo
 
 ShareEditorView::ShareEditorView(const std::string& platformName, const ShareContent& content, std::function<void()> published, std::function<void()> cancelled)
 {
+    setName("the share editor");
     double width = bounds().width();
     auto& sheet = *panel();
 

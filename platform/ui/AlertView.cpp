@@ -36,6 +36,7 @@ AlertView::AlertView(std::string title, std::string message, std::weak_ptr<Alert
         m_buttons.push_back(std::move(other));
 
     setBackgroundColor(Color::gray(0, 0.4));
+    setTakesKeyboard(true);
     m_box = std::make_shared<View>();
     m_box->setBackgroundColor(Color::gray(0.97));
     m_box->setCornerRadius(7);

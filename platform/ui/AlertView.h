@@ -21,8 +21,10 @@ public:
 };
 
 // A modal alert: a title, a message and buttons, the cancel button first (index 0).
-// Shown over the whole key window (it takes every touch) as a centred box. A tap on a
-// button closes the alert and then tells the delegate and the handler the index.
+// Shown over the whole key window as a centred box; it takes every touch and the
+// keyboard, so what is typed meanwhile goes nowhere and the text input beneath has the
+// focus again once it has gone. A tap on a button closes the alert and then tells the
+// delegate and the handler the index.
 // Every shown alert is recorded, so tests read what was shown and tap by title.
 class AlertView : public View {
 public:

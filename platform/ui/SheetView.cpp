@@ -9,6 +9,7 @@ namespace platform {
 SheetView::SheetView()
     : View(Screen::mainBounds())
 {
+    setTakesKeyboard(true);
     m_backdrop = std::make_shared<View>(bounds());
     m_backdrop->setBackgroundColor(Color::black());
     m_backdrop->setAlpha(backdropAlpha);
@@ -49,6 +50,7 @@ void SheetView::dismiss()
         return;
     m_dismissing = true;
     setUserInteractionEnabled(false);
+    setTakesKeyboard(false);
     auto self = sharedView();
     if (!self || !window()) {
         removeFromSuperview();
@@ -65,7 +67,7 @@ void SheetView::dismiss()
 
 std::string SheetView::debugDescription() const
 {
-    return View::debugDescription() + (m_dismissing ? " leaving" : "");
+    return (m_name.empty() ? View::debugDescription() : m_name) + (m_dismissing ? " leaving" : "");
 }
 
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RecordingPainter.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>
@@ -170,16 +171,50 @@ void UIDriver::touchUp(Point p)
         window->touchUp(p);
 }
 
-bool UIDriver::typeText(const std::string& text)
+std::string UIDriver::keyboardTakenBy()
 {
     auto window = keyWindow();
-    auto responder = window ? window->firstResponder() : nullptr;
-    if (!responder)
-        return fail("type \"" + text + "\": nothing takes text (no first responder in the key window)");
+    auto cover = window ? window->keyboardCover() : nullptr;
+    if (!cover)
+        return {};
+    if (auto* controller = cover->viewController())
+        return "the presented screen " + controller->debugDescription();
+    return cover->debugDescription();
+}
+
+namespace {
+
+// The responder that keys reach now, or nullptr after a log line saying why none does.
+std::shared_ptr<Responder> keyTarget(const std::string& what)
+{
+    auto window = keyWindow();
+    if (!window) {
+        fail(what + ": there is no key window");
+        return nullptr;
+    }
+    if (auto responder = window->keyResponder())
+        return responder;
+    std::string taker = UIDriver::keyboardTakenBy();
+    if (!taker.empty())
+        fail(what + ": " + taker + " is up and takes the keys");
+    else
+        fail(what + ": nothing takes text (no first responder in the key window)");
+    return nullptr;
+}
+
+}
+
+bool UIDriver::typeText(const std::string& text)
+{
+    std::string what = "type \"" + text + "\"";
+    if (!keyTarget(what))
+        return false;
     for (const auto& character : characters(text)) {
-        responder = window->firstResponder();
+        // A character may move the focus or put up an alert; the next one goes where
+        // keys go then.
+        auto responder = keyTarget(what);
         if (!responder)
-            return fail("type \"" + text + "\": the text input gave up the focus on the way");
+            return false;
         responder->insertText(character);
     }
     return true;
@@ -187,21 +222,19 @@ bool UIDriver::typeText(const std::string& text)
 
 bool UIDriver::pressReturn()
 {
-    auto window = keyWindow();
-    auto responder = window ? window->firstResponder() : nullptr;
+    auto responder = keyTarget("press return");
     if (!responder)
-        return fail("press return: no first responder");
+        return false;
     responder->returnKeyPressed();
     return true;
 }
 
 bool UIDriver::deleteBackward(int count)
 {
-    auto window = keyWindow();
     for (int i = 0; i < count; ++i) {
-        auto responder = window ? window->firstResponder() : nullptr;
+        auto responder = keyTarget("delete");
         if (!responder)
-            return fail("delete: no first responder");
+            return false;
         responder->deleteBackward();
     }
     return true;

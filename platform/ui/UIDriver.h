@@ -35,10 +35,14 @@ public:
     static void touchUp(Point windowPoint);
 
     // Types into the key window's first responder, one character at a time. Fails when
-    // nothing takes text.
+    // nothing takes text, or when an alert, a sheet or a presented screen is up over it
+    // and takes the keys (see Window::keyResponder).
     static bool typeText(const std::string& text);
     static bool pressReturn();
     static bool deleteBackward(int count = 1);
+    // What is up over the text inputs of the key window and takes the keys ("AlertView
+    // '温馨提示' '请输入验证码' [确定]", "the share picker"); empty when nothing is.
+    static std::string keyboardTakenBy();
 
     // The view's centre in window coordinates.
     static Point centerInWindow(const View&);

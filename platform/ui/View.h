@@ -87,6 +87,11 @@ public:
 
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
+    // A piece laid over the whole window that takes every touch (an alert, a sheet) takes
+    // the keyboard too while it lies in the window: no key reaches what is beneath it
+    // (see Window::keyResponder). Presented screens do so without the flag.
+    bool takesKeyboard() const { return m_takesKeyboard; }
+    void setTakesKeyboard(bool takes) { m_takesKeyboard = takes; }
 
     // --- Tree ---
     View* superview() const { return m_superview; }
@@ -217,6 +222,7 @@ private:
     ContentMode m_contentMode { ContentMode::ScaleToFill };
     int m_tag { 0 };
     bool m_userInteractionEnabled { true };
+    bool m_takesKeyboard { false };
     bool m_needsLayout { true };
     Layer m_layer;
     std::map<std::string, Track> m_tracks;

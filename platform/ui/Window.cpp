@@ -87,6 +87,41 @@ void Window::setFirstResponderInternal(const std::shared_ptr<Responder>& respond
         Keyboard::shared().hide();
 }
 
+namespace {
+
+// A presented screen covers the window until its dismissal has ended, so it holds the
+// keyboard for as long.
+bool holdsKeyboard(const View& piece)
+{
+    if (piece.isHidden())
+        return false;
+    if (piece.takesKeyboard())
+        return true;
+    auto* controller = piece.viewController();
+    return controller && controller->presentingViewController();
+}
+
+}
+
+std::shared_ptr<View> Window::keyboardCover() const
+{
+    auto responder = std::dynamic_pointer_cast<View>(firstResponder());
+    // Alerts, sheets and presented screens lie directly in the window, the latest on top.
+    const auto& pieces = subviews();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        if (responder && (responder == *it || responder->isDescendantOfView(it->get())))
+            return nullptr;
+        if (holdsKeyboard(**it))
+            return *it;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Responder> Window::keyResponder() const
+{
+    return keyboardCover() ? nullptr : firstResponder();
+}
+
 void Window::scheduleLayoutPass()
 {
     if (m_layoutScheduled)

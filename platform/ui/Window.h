@@ -30,6 +30,16 @@ public:
 
     std::shared_ptr<Responder> firstResponder() const { return m_firstResponder.lock(); }
 
+    // --- Key entry (the host and the test driver) ---
+    // Keys go to the first responder, except while a modal piece lies over it: an alert,
+    // a sheet or a presented screen takes the keyboard as it takes every touch, and keys
+    // then go nowhere. The focus stays where it was, so the text input beneath has it
+    // again, with the keyboard as it was, once the piece has gone.
+    std::shared_ptr<Responder> keyResponder() const;
+    // The piece that keeps the keys from the first responder (with no first responder,
+    // the top-most piece that is up); nullptr when there is none.
+    std::shared_ptr<View> keyboardCover() const;
+
     // --- Touch entry (the host and the test driver) ---
     // One finger: down, moves, up. A touch goes to the view hit at its start, and to
     // the gesture recognisers of that view and its superviews. A touch that begins

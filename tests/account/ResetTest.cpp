@@ -3,6 +3,7 @@
 #include "account/LoginViewController.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/SmsVerification.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UIDriver.h"
 #include "tests/account/AccountFlow.h"
@@ -90,6 +91,44 @@ TEST(Reset, GettingTheCode)
             EXPECT_EQ(SmsVerification::shared().log().last("getVerificationCode")->arguments["phoneNumber"], row.phone);
         }
     }
+}
+
+// The countdown's alert takes the keyboard: digits typed while it is up reach neither
+// the phone field behind it nor the next code request, and once it is gone the field has
+// the keys again.
+TEST(Reset, KeysTypedUnderTheCountdownAlertGoNowhere)
+{
+    AccountFlow flow;
+    auto screen = flow.openForget();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(typeInto(flow, screen->phoneField(), "13800138000"));
+    ASSERT_TRUE(flow.app.tap(screen->getButton()));
+    flow.app.advance(2s);
+    ASSERT_TRUE(flow.app.tap(screen->getButton()));
+    ASSERT_EQ(flow.alertMessage(), "您暂时还不能获取验证码哦");
+    ASSERT_TRUE(screen->phoneField()->isFirstResponder());
+
+    EXPECT_FALSE(flow.app.type("111111"));
+    EXPECT_FALSE(UIDriver::deleteBackward(2));
+    EXPECT_FALSE(flow.app.pressReturn());
+    EXPECT_EQ(screen->phoneField()->text(), "13800138000");
+
+    ASSERT_TRUE(flow.app.tapText("确定"));
+    EXPECT_EQ(flow.alertMessage(), "");
+    EXPECT_TRUE(screen->phoneField()->isFirstResponder());
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    ASSERT_TRUE(UIDriver::deleteBackward());
+    ASSERT_TRUE(flow.app.type("1"));
+    EXPECT_EQ(screen->phoneField()->text(), "13800138001");
+
+    // After the countdown the next request goes out for the number as typed.
+    flow.app.advance(60s);
+    int before = AccountFlow::codeRequests();
+    ASSERT_TRUE(flow.app.tap(screen->getButton()));
+    flow.app.runUntilIdle();
+    EXPECT_EQ(flow.alertMessage(), "");
+    EXPECT_EQ(AccountFlow::codeRequests() - before, 1);
+    EXPECT_EQ(SmsVerification::shared().log().last("getVerificationCode")->arguments["phoneNumber"], "13800138001");
 }
 
 TEST(Reset, CheckingTheCode)

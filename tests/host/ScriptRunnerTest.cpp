@@ -4,6 +4,7 @@
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
@@ -100,25 +101,37 @@ TEST_F(ScriptRunnerTest, StopsAtAStepThatCannotBeDone)
         const char* script;
         int line;
         const char* says;
+        bool underAlert; // the phone field has the focus and an alert is up over it
     } cases[] = {
-        { "tap tag 1\ntap tag 9\ntap tag 3", 2, "no view with tag 9" },
-        { "wait 0\ntap tag 3", 2, "covered" },
-        { "tap text 登录", 1, "covered" },
-        { "tap text 注册", 1, "no label, button or link shows '注册'" },
-        { "tap point 400 10", 1, "off the screen" },
-        { "type-sms-code", 1, "no SMS code" },
-        { "type 123", 1, "nothing on screen takes text" },
+        { "tap tag 1\ntap tag 9\ntap tag 3", 2, "no view with tag 9", false },
+        { "wait 0\ntap tag 3", 2, "covered", false },
+        { "tap text 登录", 1, "covered", false },
+        { "tap text 注册", 1, "no label, button or link shows '注册'", false },
+        { "tap point 400 10", 1, "off the screen", false },
+        { "type-sms-code", 1, "no SMS code", false },
+        { "type 123", 1, "nothing on screen takes text", false },
+        { "type 111111", 1, "line 1: type 111111: AlertView '温馨提示' '您暂时还不能获取验证码哦' [确定] is up and takes the keys", true },
+        { "return", 1, "AlertView '温馨提示' '您暂时还不能获取验证码哦' [确定] is up and takes the keys", true },
     };
     window->addSubview(cover);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         window->endEditing(true);
+        std::shared_ptr<AlertView> alert;
+        if (c.underAlert) {
+            ASSERT_TRUE(phone->becomeFirstResponder());
+            alert = std::make_shared<AlertView>("温馨提示", "您暂时还不能获取验证码哦", std::weak_ptr<AlertViewDelegate>(), std::string("确定"));
+            alert->show();
+        }
         auto result = play(c.script);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.line, c.line);
         EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
+        if (alert)
+            alert->dismissWithClickedButtonIndex(0);
     }
     EXPECT_EQ(loginTaps, 0);
+    EXPECT_EQ(phone->text(), "");
 }
 
 TEST_F(ScriptRunnerTest, ShotWritesWhatTheScreenShows)

@@ -349,6 +349,41 @@ TEST_F(CommodityDetail, TheKeyboardLiftsTheFormAndReturnWalksThroughIt)
     }
 }
 
+// The refusal's alert takes the keyboard: Return under it neither moves the focus nor
+// scrolls the form, typing fills nothing, and once the alert is gone the name field has
+// the keys again.
+TEST_F(CommodityDetail, KeysUnderTheRefusalAlertGoNowhere)
+{
+    auto detail = openDetail(itemReply(3));
+    auto scroll = detail->scrollView();
+    auto name = field(detail, DetailCommodityController::nameFieldTag);
+    auto account = field(detail, DetailCommodityController::accountFieldTag);
+    ASSERT_TRUE(app->tap(name));
+    app->advance(200ms);
+    ASSERT_EQ(scroll->contentOffset().y, 180);
+    ASSERT_TRUE(app->tap(detail->withdrawButton()));
+    ASSERT_EQ(app->visibleAlerts().size(), 1u);
+    ASSERT_EQ(app->visibleAlerts()[0]->message(), "请输入支付宝姓名");
+
+    EXPECT_FALSE(app->pressReturn());
+    EXPECT_FALSE(app->type("张三"));
+    app->advance(500ms);
+    EXPECT_TRUE(name->isFirstResponder());
+    EXPECT_FALSE(account->isFirstResponder());
+    EXPECT_EQ(scroll->contentOffset().y, 180);
+    EXPECT_EQ(name->text(), "");
+
+    ASSERT_TRUE(app->tapText("确定"));
+    EXPECT_TRUE(app->visibleAlerts().empty());
+    EXPECT_TRUE(name->isFirstResponder());
+    ASSERT_TRUE(app->type("张三"));
+    ASSERT_TRUE(app->pressReturn());
+    EXPECT_TRUE(account->isFirstResponder());
+    app->advance(200ms);
+    EXPECT_EQ(scroll->contentOffset().y, 210);
+    EXPECT_EQ(name->text(), "张三");
+}
+
 TEST_F(CommodityDetail, ADetailThatDoesNotComeLeavesAnEmptyPageAndSaysWhy)
 {
     start();

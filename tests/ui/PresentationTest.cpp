@@ -4,6 +4,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingPainter.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UIDriver.h"
 
 using namespace platform;
@@ -173,6 +174,38 @@ TEST_F(Presentation, TouchesGoOnlyToTheTopScreen)
     EXPECT_EQ(a->taps, 0);
     EXPECT_TRUE(UIDriver::tap(a->button));
     EXPECT_EQ(a->taps, 1);
+}
+
+// Keys, like touches, go only to the top screen: a field beneath a presented screen
+// takes none from its slide in to the end of its slide out, and has them again after;
+// the presented screen's own fields take them while it is up.
+TEST_F(Presentation, KeysGoOnlyToTheTopScreen)
+{
+    auto beneath = std::make_shared<TextField>(Rect { 20, 200, 280, 40 });
+    a->view()->addSubview(beneath);
+    ASSERT_TRUE(UIDriver::tap(beneath));
+    ASSERT_TRUE(UIDriver::typeText("1"));
+
+    a->presentViewController(stack, true);
+    EXPECT_FALSE(UIDriver::typeText("2"));
+    advance(350ms);
+    EXPECT_FALSE(UIDriver::typeText("3"));
+    EXPECT_EQ(UIDriver::keyboardTakenBy(), "the presented screen NavigationController");
+    p->dismissViewController(true);
+    advance(100ms);
+    EXPECT_FALSE(UIDriver::typeText("4"));
+    advance(250ms);
+    EXPECT_TRUE(UIDriver::typeText("5"));
+    EXPECT_EQ(beneath->text(), "15");
+    EXPECT_TRUE(beneath->isFirstResponder());
+
+    auto own = std::make_shared<TextField>(Rect { 20, 200, 280, 40 });
+    p->view()->addSubview(own);
+    a->presentViewController(stack, false);
+    ASSERT_TRUE(UIDriver::tap(own));
+    EXPECT_TRUE(UIDriver::typeText("6"));
+    EXPECT_EQ(own->text(), "6");
+    EXPECT_EQ(beneath->text(), "15");
 }
 
 // The presenter owns the screen while it is shown and lets it go once it has been
