@@ -11,7 +11,14 @@
 // work for both and the difference is the app's layer: the hand-over to the HTTP
 // thread and back to the main loop, and the decoding of the reply.
 //
-// Usage: standin_request_bench [N]   (default 1000)
+// A third figure splits the difference: the same plain POST, made on a thread that
+// waits as the HTTP thread does (in curl_multi_poll, woken by curl_multi_wakeup) and
+// answers through the main loop, as the app's replies come. Above the plain POST it
+// costs the two hand-overs between threads, which the app cannot do without; above it,
+// the app's path costs its own work: signing, the form and headers, the transfer's
+// setting up on the shared multi handle, and the reply's decoding.
+//
+// Usage: standin_request_bench [N]   (default 2000)
 
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
@@ -22,12 +29,14 @@
 #include "tools/standin-server/standin/StandinServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform;
@@ -112,18 +121,21 @@ public:
     PlainPoster(const PlainPoster&) = delete;
     PlainPoster& operator=(const PlainPoster&) = delete;
 
+    bool post()
+    {
+        m_reply.clear();
+        long status = 0;
+        if (curl_easy_perform(m_easy) == CURLE_OK)
+            curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+        return status == 200 && !m_reply.empty();
+    }
+
     double time(int n)
     {
         int failures = 0;
         auto start = Clock::now();
-        for (int i = 0; i < n; ++i) {
-            m_reply.clear();
-            long status = 0;
-            if (curl_easy_perform(m_easy) == CURLE_OK)
-                curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
-            if (status != 200 || m_reply.empty())
-                ++failures;
-        }
+        for (int i = 0; i < n; ++i)
+            failures += post() ? 0 : 1;
         double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         if (failures)
             std::fprintf(stderr, "%d of %d plain posts failed\n", failures, n);
@@ -137,13 +149,74 @@ private:
     CURL* m_easy { nullptr };
 };
 
+// Plain POSTs made on a thread of their own, asked and answered as the HTTP thread is.
+class HandedOverPoster {
+public:
+    explicit HandedOverPoster(PlainPoster& poster)
+        : m_poster(poster)
+        , m_multi(curl_multi_init())
+        , m_thread([this] { serve(); })
+    {
+    }
+    ~HandedOverPoster()
+    {
+        m_stopping = true;
+        curl_multi_wakeup(m_multi);
+        m_thread.join();
+        curl_multi_cleanup(m_multi);
+    }
+    HandedOverPoster(const HandedOverPoster&) = delete;
+    HandedOverPoster& operator=(const HandedOverPoster&) = delete;
+
+    double time(int n)
+    {
+        int failures = 0;
+        auto start = Clock::now();
+        for (int i = 0; i < n; ++i) {
+            bool done = false;
+            m_answer = [&](bool ok) {
+                done = true;
+                failures += ok ? 0 : 1;
+            };
+            RunLoop::main().beginExternalWork();
+            m_asked = true;
+            curl_multi_wakeup(m_multi);
+            RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(30));
+        }
+        double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        if (failures)
+            std::fprintf(stderr, "%d of %d handed-over posts failed\n", failures, n);
+        return elapsed;
+    }
+
+private:
+    void serve()
+    {
+        while (!m_stopping) {
+            curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+            if (!m_asked.exchange(false))
+                continue;
+            bool ok = m_poster.post();
+            RunLoop::main().post([answer = m_answer, ok] { answer(ok); });
+            RunLoop::main().endExternalWork();
+        }
+    }
+
+    PlainPoster& m_poster; // used on this thread only
+    CURLM* m_multi;
+    std::function<void(bool)> m_answer; // set before m_asked is, read after it was
+    std::atomic<bool> m_asked { false };
+    std::atomic<bool> m_stopping { false };
+    std::thread m_thread;
+};
+
 }
 
 int main(int argc, char** argv)
 {
-    int n = argc > 1 ? std::atoi(argv[1]) : 1000;
+    int n = argc > 1 ? std::atoi(argv[1]) : 2000;
     if (n <= 0)
-        n = 1000;
+        n = 2000;
 
     std::string root = (std::filesystem::temp_directory_path() / "tallowick-standin-bench-XXXXXX").string();
     if (!::mkdtemp(root.data()))
@@ -170,24 +243,31 @@ int main(int argc, char** argv)
         } else {
             std::string base = server.baseAddress() + "/app188/";
             env.setServerBaseURL(base);
-            PlainPoster plain(base + action + ".kvel", signedBody());
+            std::string body = signedBody();
+            PlainPoster plain(base + action + ".kvel", body);
+            PlainPoster threadPoster(base + action + ".kvel", body);
+            HandedOverPoster handedOver(threadPoster);
 
-            // Warm both paths: the identifier is made, connections opened, caches filled.
+            // Warm every path: the identifier is made, connections opened, caches filled.
             timeAppRequests(50);
             plain.time(50);
+            handedOver.time(50);
 
-            // Interleaved rounds, so that a busy machine slows both alike; the best round counts.
-            const int rounds = 5;
+            // Interleaved rounds, so that a busy machine slows both alike; the best round
+            // counts. A round is short, so that a burst of other work spoils few of them.
+            const int rounds = 10;
             const int each = std::max(1, n / rounds);
-            double app = 1e9, reused = 1e9;
+            double app = 1e9, reused = 1e9, handed = 1e9;
             for (int r = 0; r < rounds; ++r) {
                 app = std::min(app, timeAppRequests(each));
                 reused = std::min(reused, plain.time(each));
+                handed = std::min(handed, handedOver.time(each));
             }
             auto us = [&](double seconds) { return seconds / each * 1e6; };
             std::printf("%s against the stand-in: %d requests per round, one after another, best of %d rounds\n", action, each, rounds);
             std::printf("BaseRequest (app's path):       %9.1f us each\n", us(app));
             std::printf("plain libcurl POST, one handle: %9.1f us each   ratio %.2fx\n", us(reused), app / reused);
+            std::printf("plain POST, handed over:        %9.1f us each   ratio %.2fx\n", us(handed), app / handed);
             std::printf("target: the app at most %.2fx the plain POST: %s\n", target, app / reused <= target ? "met" : "missed");
         }
     }
