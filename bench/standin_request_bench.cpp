@@ -23,6 +23,7 @@
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpTransport.h"
 #include "server/BaseRequest.h"
 #include "server/KeychainIDFA.h"
 #include "server/StringUUID.h"
@@ -269,6 +270,8 @@ int main(int argc, char** argv)
             std::printf("plain libcurl POST, one handle: %9.1f us each   ratio %.2fx\n", us(reused), app / reused);
             std::printf("plain POST, handed over:        %9.1f us each   ratio %.2fx\n", us(handed), app / handed);
             std::printf("target: the app at most %.2fx the plain POST: %s\n", target, app / reused <= target ? "met" : "missed");
+            // The HTTP thread ends before the stand-in and the process's statics go.
+            HttpTransport::shared().close();
         }
     }
     std::error_code ec;
