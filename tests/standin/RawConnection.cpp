@@ -49,17 +49,29 @@ bool RawConnection::untouched() const
 
 bool RawConnection::readUntilClosed(std::chrono::milliseconds limit)
 {
+    return read(limit, [] { return false; }) == Read::Closed;
+}
+
+bool RawConnection::readUntil(std::string_view text, std::chrono::milliseconds limit)
+{
+    return read(limit, [&] { return m_received.find(text) != std::string::npos; }) == Read::Done;
+}
+
+RawConnection::Read RawConnection::read(std::chrono::milliseconds limit, const std::function<bool()>& done)
+{
     if (m_socket < 0)
-        return false;
+        return Read::TimedOut;
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
+        if (done())
+            return Read::Done;
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
-            return false;
+            return Read::TimedOut;
         pollfd wait { m_socket, POLLIN, 0 };
         int ready = ::poll(&wait, 1, static_cast<int>(left));
         if (ready < 0 && errno != EINTR)
-            return false;
+            return Read::TimedOut;
         if (ready <= 0)
             continue;
         char buffer[4096];
@@ -67,9 +79,18 @@ bool RawConnection::readUntilClosed(std::chrono::milliseconds limit)
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return true; // closed, or reset after the close
+            return Read::Closed; // closed, or reset after the close
         m_received.append(buffer, static_cast<size_t>(got));
     }
+}
+
+int RawConnection::localPort() const
+{
+    sockaddr_in address {};
+    socklen_t length = sizeof address;
+    if (m_socket < 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return -1;
+    return ntohs(address.sin_port);
 }
 
 int RawConnection::status() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,11 +21,21 @@ public:
     // Reads everything the server sends until it closes the connection; false when it
     // has not closed it within the limit.
     bool readUntilClosed(std::chrono::milliseconds limit);
+    // Reads until what was read holds the text; false when it has not come within the
+    // limit or the server closed the connection first.
+    bool readUntil(std::string_view text, std::chrono::milliseconds limit);
+    // The connection's own port, which the server sees as the client's.
+    int localPort() const;
     // What was read, and the status of the reply in it (0 when there was none).
     const std::string& received() const { return m_received; }
     int status() const;
 
 private:
+    enum class Read { Done, Closed, TimedOut };
+    // Reads what the server sends until `done` holds, it closes the connection or the
+    // limit passes.
+    Read read(std::chrono::milliseconds limit, const std::function<bool()>& done);
+
     int m_socket { -1 };
     std::string m_received;
 };

@@ -13,6 +13,8 @@ namespace standin {
 
 namespace {
 
+constexpr size_t outputFlushBytes = 64 * 1024;
+
 void numericAddress(const sockaddr_storage& address, socklen_t length, std::string& ip, int& port)
 {
     char host[NI_MAXHOST];
@@ -59,6 +61,8 @@ ConnectionStream::Wait ConnectionStream::waitUntil(short events, Clock::time_poi
 
 ssize_t ConnectionStream::fill(Clock::time_point deadline)
 {
+    if (!flushPending())
+        return -1;
     for (;;) {
         Wait wait = waitUntil(POLLIN, deadline);
         if (wait != Wait::Ready) {
@@ -103,7 +107,7 @@ void ConnectionStream::discardRest(Clock::time_point deadline, size_t limit)
 
 bool ConnectionStream::is_readable() const
 {
-    return m_begin < m_end || waitUntil(POLLIN, m_readDeadline) == Wait::Ready;
+    return m_begin < m_end || (flushPending() && waitUntil(POLLIN, m_readDeadline) == Wait::Ready);
 }
 
 bool ConnectionStream::is_writable() const
@@ -133,16 +137,43 @@ ssize_t ConnectionStream::read(char* into, size_t size)
 ssize_t ConnectionStream::write(const char* data, size_t size)
 {
     m_replyStarted = true;
+    if (m_writeFailed)
+        return -1;
+    m_output.append(data, size);
+    // A large body goes out as it comes rather than all at once at the end.
+    if (m_output.size() >= outputFlushBytes && !flushPending())
+        return -1;
+    return static_cast<ssize_t>(size);
+}
+
+bool ConnectionStream::flush()
+{
+    return flushPending();
+}
+
+bool ConnectionStream::flushPending() const
+{
+    size_t sent = 0;
     auto deadline = Clock::now() + m_writeLimit;
-    for (;;) {
-        if (waitUntil(POLLOUT, deadline) != Wait::Ready)
-            return -1;
-        // Never blocks past the wait: the caller writes the rest of a short write again.
-        ssize_t sent = ::send(m_socket, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+    while (!m_writeFailed && sent < m_output.size()) {
+        if (waitUntil(POLLOUT, deadline) != Wait::Ready) {
+            m_writeFailed = true;
+            break;
+        }
+        // Never blocks past the wait.
+        ssize_t done = ::send(m_socket, m_output.data() + sent, m_output.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             continue;
-        return sent;
+        if (done <= 0) {
+            m_writeFailed = true;
+            break;
+        }
+        sent += static_cast<size_t>(done);
+        // The limit is on a client that takes nothing, not on a long reply.
+        deadline = Clock::now() + m_writeLimit;
     }
+    m_output.clear();
+    return !m_writeFailed;
 }
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const

@@ -4,13 +4,17 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace standin {
 
 // One client connection as the HTTP layer reads and writes it. Every wait ends at a
 // deadline, or at once when the server stops (its stop event turns readable), so no
 // client holds the worker that serves it longer than the limits allow. Reads are
-// buffered: the HTTP layer reads a request's head a byte at a time.
+// buffered: the HTTP layer reads a request's head a byte at a time. So are writes, until
+// flush(): the HTTP layer writes a reply's head and body apart, and a client that
+// acknowledges late would hold the body back by the length of its delayed
+// acknowledgement.
 class ConnectionStream final : public httplib::Stream {
 public:
     using Clock = std::chrono::steady_clock;
@@ -38,6 +42,10 @@ public:
     bool is_writable() const override;
     ssize_t read(char* into, size_t size) override;
     ssize_t write(const char* data, size_t size) override;
+    // Sends what was written; false when the client did not take it within the write
+    // limit or the connection is gone. Reading flushes first: a client may wait for an
+    // interim reply before it sends the rest of its request.
+    bool flush();
     using httplib::Stream::write;
     void get_remote_ip_and_port(std::string& ip, int& port) const override;
     void get_local_ip_and_port(std::string& ip, int& port) const override;
@@ -49,6 +57,7 @@ private:
     // Fills the empty buffer: the bytes read, 0 at the connection's end, -1 at the
     // deadline, on an error or a stop.
     ssize_t fill(Clock::time_point deadline);
+    bool flushPending() const;
 
     int m_socket;
     int m_stopEvent;
@@ -59,6 +68,9 @@ private:
     bool m_requestTimedOut { false };
     bool m_requestTooLarge { false };
     bool m_replyStarted { false };
+    // Written but not sent yet; flushed from const waits as well.
+    mutable std::string m_output;
+    mutable bool m_writeFailed { false };
     char m_buffer[4096];
     size_t m_begin { 0 };
     size_t m_end { 0 };

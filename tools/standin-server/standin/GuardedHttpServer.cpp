@@ -3,6 +3,8 @@
 #include "tools/standin-server/standin/ConnectionStream.h"
 #include "tools/standin-server/standin/TextRules.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -221,6 +223,10 @@ void GuardedHttpServer::logRefusal(const httplib::Request& request, const httpli
 
 bool GuardedHttpServer::process_and_close_socket(socket_t socket)
 {
+    // A reply goes out in one write, and nothing of it waits for the client's
+    // acknowledgement of the one before: a kept-alive connection is as quick as a new one.
+    int noDelay = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     ConnectionStream stream(socket, m_stopEvent, m_limits.write, HttpLimits::maxRequestBytes);
     ConnectionOnThread connection { stream };
     t_connection = &connection;
@@ -231,6 +237,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t socket)
         stream.startRequest(ConnectionStream::Clock::now() + m_limits.request);
         bool clientCloses = false;
         served = process_request(stream, count == m_limits.requestsPerConnection, clientCloses, nullptr);
+        served = stream.flush() && served;
         if ((stream.requestTimedOut() || stream.requestTooLarge()) && !stream.replyStarted()) {
             std::string ip;
             int port = 0;
