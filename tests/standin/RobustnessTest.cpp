@@ -151,11 +151,14 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
     const std::string form = "phone=13900000010";
     const std::string head = "POST /standin/sms/send HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
     const std::string overLimit = std::string(standin::HttpLimits::maxBodyBytes + 1, 'a');
-    auto chunked = [](const std::string& body) {
+    const std::string megabyte(1024 * 1024, 'A');
+    auto chunkSize = [](const std::string& body) {
         char size[20];
         std::snprintf(size, sizeof size, "%zx", body.size());
-        return std::string(size) + "\r\n" + body + "\r\n0\r\n\r\n";
+        return std::string(size);
     };
+    auto chunked = [&](const std::string& body) { return chunkSize(body) + "\r\n" + body + "\r\n0\r\n\r\n"; };
+    const std::string chunkedHead = head + "Transfer-Encoding: chunked\r\n\r\n";
     static const struct {
         const char* name;
         std::string request;
@@ -170,7 +173,23 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
         { "no length", head + "\r\n" + form, 411, "411 POST without Content-Length" },
         { "a length over the limit", head + "Content-Length: " + std::to_string(overLimit.size()) + "\r\n\r\n" + overLimit, 413,
             "413 body of 131073 bytes, over 131072" },
-        { "chunks over the limit", head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(overLimit), 413, "413 body over 131072 bytes" },
+        { "chunks over the limit", chunkedHead + chunked(overLimit), 413, "413 body over 131072 bytes" },
+        { "junk after a chunk's data", chunkedHead + chunkSize(form) + "\r\n" + form + "JUNK0\r\n\r\n", 400,
+            "400 chunk data does not end where its size says" },
+        { "a chunk's data longer than its size", chunkedHead + "5\r\n" + form + "\r\n0\r\n\r\n", 400,
+            "400 chunk data does not end where its size says" },
+        { "a chunk size with a sign", chunkedHead + "+" + chunked(form), 400, "400 chunk size is not hexadecimal" },
+        { "a chunk size that is no number", chunkedHead + "zz\r\n" + form + "\r\n0\r\n\r\n", 400, "400 chunk size is not hexadecimal" },
+        { "a trailer after the last chunk", chunkedHead + chunkSize(form) + "\r\n" + form + "\r\n0\r\nX-Trailer: 1\r\n\r\n", 400,
+            "400 trailer after the last chunk" },
+        { "a coding other than chunked", head + "Transfer-Encoding: gzip\r\n\r\n" + form, 501, "501 Transfer-Encoding gzip not supported" },
+        { "chunked given twice", head + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(form), 400,
+            "400 Transfer-Encoding given 2 times" },
+        { "a NUL in a header value", head + "X-Note: a" + std::string(1, '\0') + "b\r\nContent-Length: 17\r\n\r\n" + form, 400,
+            "400 header X-Note holds a control character" },
+        { "a request line of a megabyte", "GET /standin/sms?phone=" + megabyte + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 414,
+            "414 request line over 262144 bytes" },
+        { "a method of a megabyte", megabyte + " /standin/sms HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400, "400 method over 262144 bytes" },
         { "endless headers", head + [] {
              std::string lines;
              for (int i = 0; lines.size() <= standin::HttpLimits::maxRequestBytes; ++i)
@@ -197,6 +216,7 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
         ASSERT_TRUE(connection.readUntilClosed(std::chrono::seconds(30)));
         EXPECT_EQ(connection.status(), test.status);
         EXPECT_EQ(connection.received().find("HTTP/1.1", 1), std::string::npos) << connection.received();
+        EXPECT_NE(connection.received().find("\"result\":10099"), std::string::npos) << connection.received();
         EXPECT_NE(loggedLine(std::string(" from 127.0.0.1: ") + test.logged), "");
     }
     // None of them was taken for a request for a code.

@@ -5,6 +5,7 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <strings.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ namespace {
 // What the HTTP layer's callbacks learn of the connection they serve. They run on the
 // worker that serves it, inside process_and_close_socket().
 struct ConnectionOnThread {
-    const ConnectionStream& stream;
+    ConnectionStream& stream;
     bool closeAfterReply { false };
 };
 
@@ -28,9 +29,67 @@ thread_local ConnectionOnThread* t_connection = nullptr;
 // How long, and for how many bytes, a connection closed after a refusal waits for the
 // client to take the reply and close its side.
 constexpr std::chrono::seconds lingerTime { 1 };
-constexpr size_t lingerBytes = 4 * HttpLimits::maxBodyBytes;
+constexpr size_t lingerBytes = 16 * HttpLimits::maxBodyBytes;
 
 constexpr int listenBacklog = 128;
+
+bool isChunked(const std::string& coding)
+{
+    return coding.size() == 7 && ::strncasecmp(coding.c_str(), "chunked", 7) == 0;
+}
+
+// Control characters other than tab have no place in a header; the HTTP layer keeps them.
+bool hasControlCharacter(std::string_view text)
+{
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// Why the request's head leaves its body's framing in doubt, with the status to refuse
+// it with; empty when the body, if any, can be read.
+std::string framingProblem(const httplib::Request& request, int& status)
+{
+    for (const auto& [name, value] : request.headers) {
+        if (hasControlCharacter(name) || hasControlCharacter(value))
+            return "header " + GuardedHttpServer::printable(name) + " holds a control character";
+    }
+    size_t lengths = request.get_header_value_count("Content-Length");
+    size_t codings = request.get_header_value_count("Transfer-Encoding");
+    if (lengths > 1)
+        return "Content-Length given " + std::to_string(lengths) + " times";
+    if (lengths == 1 && codings > 0)
+        return "both Content-Length and Transfer-Encoding";
+    if (codings > 1)
+        return "Transfer-Encoding given " + std::to_string(codings) + " times";
+    if (codings == 1) {
+        std::string coding = request.get_header_value("Transfer-Encoding");
+        if (isChunked(coding))
+            return {};
+        // The HTTP layer would read any other coding up to the connection's end.
+        status = 501;
+        return "Transfer-Encoding " + GuardedHttpServer::printable(coding) + " not supported";
+    }
+    if (lengths == 1) {
+        std::string length = request.get_header_value("Content-Length");
+        if (!TextRules::isDecimalNumber(length))
+            return "Content-Length " + GuardedHttpServer::printable(length) + " is not a number";
+        if (std::stoull(length) > HttpLimits::maxBodyBytes) {
+            status = 413;
+            return "body of " + length + " bytes, over " + std::to_string(HttpLimits::maxBodyBytes);
+        }
+        return {};
+    }
+    if (request.method == "POST") {
+        // Without either the HTTP layer would read the body up to the connection's end.
+        status = 411;
+        return "POST without Content-Length";
+    }
+    return {};
+}
 
 std::string durationText(std::chrono::milliseconds duration)
 {
@@ -155,36 +214,24 @@ void GuardedHttpServer::postWithBody(const std::string& pattern, BodyHandler han
 
 httplib::Server::HandlerResponse GuardedHttpServer::checkFraming(const httplib::Request& request, httplib::Response& response) const
 {
-    size_t lengths = request.get_header_value_count("Content-Length");
-    bool coded = request.has_header("Transfer-Encoding");
-    std::string problem;
     int status = 400;
-    if (lengths > 1) {
-        problem = "Content-Length given " + std::to_string(lengths) + " times";
-    } else if (lengths == 1 && coded) {
-        problem = "both Content-Length and Transfer-Encoding";
-    } else if (lengths == 1) {
-        std::string length = request.get_header_value("Content-Length");
-        if (!TextRules::isDecimalNumber(length)) {
-            problem = "Content-Length " + printable(length) + " is not a number";
-        } else if (std::stoull(length) > HttpLimits::maxBodyBytes) {
-            status = 413;
-            problem = "body of " + length + " bytes, over " + std::to_string(HttpLimits::maxBodyBytes);
-        }
-    } else if (!coded && request.method == "POST") {
-        // Without either the HTTP layer would read the body up to the connection's end.
-        status = 411;
-        problem = "POST without Content-Length";
+    std::string problem = framingProblem(request, status);
+    if (!problem.empty()) {
+        refuse(response, status, problem);
+        closeAfterReply(response);
+        return HandlerResponse::Handled;
     }
-    if (problem.empty())
-        return HandlerResponse::Unhandled;
-    refuse(response, status, problem);
-    closeAfterReply(response);
-    return HandlerResponse::Handled;
+    if (t_connection && request.has_header("Transfer-Encoding"))
+        t_connection->stream.expectChunkedBody();
+    else if (t_connection && request.has_header("Content-Length"))
+        t_connection->stream.expectBody(std::stoull(request.get_header_value("Content-Length")));
+    return HandlerResponse::Unhandled;
 }
 
 std::string GuardedHttpServer::cutOffReason() const
 {
+    if (t_connection && !t_connection->stream.framingProblem().empty())
+        return t_connection->stream.framingProblem();
     if (t_connection && t_connection->stream.requestTimedOut())
         return "request not complete within " + durationText(m_limits.request);
     if (t_connection && t_connection->stream.requestTooLarge())
@@ -206,6 +253,7 @@ std::string GuardedHttpServer::refusalReason(const httplib::Response& response) 
     case 404: return "no such path";
     case 413: return "body too large";
     case 414: return "address too long";
+    case 501: return "not implemented";
     default: return "HTTP " + std::to_string(response.status);
     }
 }
@@ -219,6 +267,20 @@ void GuardedHttpServer::logRefusal(const httplib::Request& request, const httpli
         t_connection->stream.get_remote_ip_and_port(from, port);
     std::string what = request.method.empty() ? std::string("a request") : printable(request.method) + " " + printable(request.path);
     m_log("refused " + what + " from " + from + ": " + std::to_string(response.status) + " " + refusalReason(response));
+}
+
+void GuardedHttpServer::refuseLongRequestLine(ConnectionStream& stream) const
+{
+    // The HTTP layer gives up on a request line it cannot hold without a word.
+    std::string limit = std::to_string(HttpLimits::maxRequestBytes);
+    bool method = !stream.methodEnded();
+    httplib::Response response;
+    refuse(response, method ? 400 : 414, (method ? "method over " : "request line over ") + limit + " bytes");
+    logRefusal(httplib::Request(), response);
+    m_refusalBody(response, response.reason);
+    stream.write("HTTP/1.1 " + std::to_string(response.status) + (method ? " Bad Request" : " URI Too Long") + "\r\nContent-Type: "
+        + response.get_header_value("Content-Type") + "\r\nContent-Length: " + std::to_string(response.body.size())
+        + "\r\nConnection: close\r\n\r\n" + response.body);
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t socket)
@@ -237,6 +299,8 @@ bool GuardedHttpServer::process_and_close_socket(socket_t socket)
         stream.startRequest(ConnectionStream::Clock::now() + m_limits.request);
         bool clientCloses = false;
         served = process_request(stream, count == m_limits.requestsPerConnection, clientCloses, nullptr);
+        if (stream.requestTooLarge() && !stream.replyStarted() && !stream.requestLineEnded())
+            refuseLongRequestLine(stream);
         served = stream.flush() && served;
         if ((stream.requestTimedOut() || stream.requestTooLarge()) && !stream.replyStarted()) {
             std::string ip;
@@ -245,10 +309,11 @@ bool GuardedHttpServer::process_and_close_socket(socket_t socket)
             m_log("dropped a request from " + ip + ": " + cutOffReason());
         }
         // What is left of a request cut off would be read as the next one.
-        if (!served || clientCloses || connection.closeAfterReply || stream.requestTimedOut() || stream.requestTooLarge())
+        if (!served || clientCloses || connection.closeAfterReply || stream.requestTimedOut() || stream.requestTooLarge()
+            || stream.bodyUnread())
             break;
     }
-    if (connection.closeAfterReply || stream.requestTooLarge()) {
+    if (connection.closeAfterReply || stream.requestTooLarge() || stream.bodyUnread()) {
         // The client may still be sending the request the reply refused.
         ::shutdown(socket, SHUT_WR);
         stream.discardRest(ConnectionStream::Clock::now() + lingerTime, lingerBytes);
