@@ -2,6 +2,7 @@
 
 #include "tools/standin-server/standin/ConnectionStream.h"
 #include "tools/standin-server/standin/TextRules.h"
+#include "tools/standin-server/standin/WorkerPool.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -25,6 +26,8 @@ struct ConnectionOnThread {
 };
 
 thread_local ConnectionOnThread* t_connection = nullptr;
+// Set on the accepting thread while it refuses a connection beyond the limit.
+thread_local bool t_overLimit = false;
 
 // How long, and for how many bytes, a connection closed after a refusal waits for the
 // client to take the reply and close its side.
@@ -107,7 +110,13 @@ GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log, RefusalB
 {
     if (m_stopEvent < 0)
         throw std::runtime_error("no event descriptor for the server's stop");
-    new_task_queue = [workers = m_limits.workers] { return new httplib::ThreadPool(workers); };
+    new_task_queue = [this] {
+        return new WorkerPool(m_limits.connections, [](const WorkerPool::Task& serve) {
+            t_overLimit = true;
+            serve();
+            t_overLimit = false;
+        });
+    };
     // What the replies announce; process_and_close_socket() keeps to it.
     set_keep_alive_timeout(static_cast<time_t>(std::ceil(m_limits.idle.count() / 1000.0)));
     set_keep_alive_max_count(m_limits.requestsPerConnection);
@@ -269,22 +278,48 @@ void GuardedHttpServer::logRefusal(const httplib::Request& request, const httpli
     m_log("refused " + what + " from " + from + ": " + std::to_string(response.status) + " " + refusalReason(response));
 }
 
+std::string GuardedHttpServer::ownRefusal(const httplib::Request& request, int status, const char* statusText, const std::string& reason) const
+{
+    httplib::Response response;
+    refuse(response, status, reason);
+    logRefusal(request, response);
+    m_refusalBody(response, reason);
+    return "HTTP/1.1 " + std::to_string(status) + " " + statusText + "\r\nContent-Type: " + response.get_header_value("Content-Type")
+        + "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" + response.body;
+}
+
 void GuardedHttpServer::refuseLongRequestLine(ConnectionStream& stream) const
 {
     // The HTTP layer gives up on a request line it cannot hold without a word.
     std::string limit = std::to_string(HttpLimits::maxRequestBytes);
-    bool method = !stream.methodEnded();
-    httplib::Response response;
-    refuse(response, method ? 400 : 414, (method ? "method over " : "request line over ") + limit + " bytes");
-    logRefusal(httplib::Request(), response);
-    m_refusalBody(response, response.reason);
-    stream.write("HTTP/1.1 " + std::to_string(response.status) + (method ? " Bad Request" : " URI Too Long") + "\r\nContent-Type: "
-        + response.get_header_value("Content-Type") + "\r\nContent-Length: " + std::to_string(response.body.size())
-        + "\r\nConnection: close\r\n\r\n" + response.body);
+    if (stream.methodEnded())
+        stream.write(ownRefusal(httplib::Request(), 414, "URI Too Long", "request line over " + limit + " bytes"));
+    else
+        stream.write(ownRefusal(httplib::Request(), 400, "Bad Request", "method over " + limit + " bytes"));
+}
+
+void GuardedHttpServer::refuseConnection(socket_t socket) const
+{
+    httplib::Request request;
+    ConnectionStream(socket, m_stopEvent, m_limits.write, 0).get_remote_ip_and_port(request.remote_addr, request.remote_port);
+    std::string reply = ownRefusal(request, 503, "Service Unavailable", std::to_string(m_limits.connections) + " connections open");
+    // On the accepting thread, which must not wait: a new connection takes a short reply
+    // at once. What the client sent already is read first, so that the close does not
+    // reset the connection and the reply with it.
+    ::send(socket, reply.data(), reply.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    char buffer[4096];
+    for (int reads = 0; reads < 16 && ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT) > 0; ++reads) {
+    }
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t socket)
 {
+    if (t_overLimit) {
+        refuseConnection(socket);
+        return false;
+    }
     // A reply goes out in one write, and nothing of it waits for the client's
     // acknowledgement of the one before: a kept-alive connection is as quick as a new one.
     int noDelay = 1;

@@ -73,8 +73,13 @@ private:
     // or bytes); empty when it was not.
     std::string cutOffReason() const;
     void logRefusal(const httplib::Request&, const httplib::Response&) const;
+    // The bytes of a refusal that the HTTP layer does not write itself; it is logged as
+    // the others are.
+    std::string ownRefusal(const httplib::Request&, int status, const char* statusText, const std::string& reason) const;
     // Answers a request whose line alone went past maxRequestBytes.
     void refuseLongRequestLine(ConnectionStream&) const;
+    // Answers and closes a connection that came while the limit of connections was open.
+    void refuseConnection(socket_t socket) const;
 
     HttpLimits m_limits;
     Log m_log;
