@@ -24,7 +24,7 @@ TEST_F(Robustness, BadFramesAreRefusedAndChangeNothing)
     Fields good = signedFields({ { "account", robustnessPhone }, { "password", "secret12" }, { "code", code + "_ios" } }, device(1));
     std::string other = device(2);
 
-    static const struct {
+    const struct {
         const char* name;
         const char* key;
         const char* value; // nullptr drops the field
