@@ -224,9 +224,16 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 404);
 
-    // The same form, framed soundly and in chunks, is taken.
+    // The same form, framed soundly in two chunks (one with an extension, one with its
+    // size in capitals after leading zeros), is taken, and the request behind it is read
+    // from where the body ends.
     RawConnection sound(m_server->port());
-    sound.send(head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunked(form));
+    ASSERT_EQ(form, "phone=13900000010");
+    sound.send(chunkedHead + "6;part=1\r\nphone=\r\n00B\r\n13900000010\r\n0\r\n\r\n"
+        + "GET /standin/sms?phone=13900000010 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     ASSERT_TRUE(sound.readUntilClosed(std::chrono::seconds(30)));
     EXPECT_EQ(sound.status(), 200);
+    size_t second = sound.received().find("HTTP/1.1 200", 1);
+    ASSERT_NE(second, std::string::npos) << sound.received();
+    EXPECT_NE(sound.received().find("\"phone\":\"13900000010\"", second), std::string::npos) << sound.received();
 }

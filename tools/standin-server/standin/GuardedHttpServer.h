@@ -17,8 +17,9 @@ class ConnectionStream;
 // or hostile clients cannot take it over: each connection is served by a loop of this
 // class that waits for a request no longer than the idle limit, drops a request that is
 // not complete within the request limit or sends more than maxRequestBytes, and closes
-// the connection after the last request it may serve. stopServing() ends every wait at
-// once.
+// the connection after the last request it may serve. Each connection has a worker of its
+// own from its accept, up to the limit of connections; one more is answered 503 and
+// closed at once. stopServing() ends every wait at once.
 //
 // Before any route runs, a request with more than one Content-Length or Transfer-Encoding,
 // a length that is not a plain number, both a length and a transfer coding, a control
