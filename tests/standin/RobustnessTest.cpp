@@ -93,6 +93,13 @@ TEST_F(Robustness, MalformedBodiesNeverCrashTheServer)
          }(),
             400 },
         { "JSON instead of a form", R"({"account":"13800000000"})", 400 },
+        { "JSON nested 20 000 levels", [] {
+             std::string body;
+             for (int i = 0; i < 20000; ++i)
+                 body += "{\"a\":";
+             return body + "1" + std::string(20000, '}');
+         }(),
+            400 },
         { "body at the limit", std::string(standin::HttpLimits::maxBodyBytes, 'a'), 400 },
         { "body over the limit", std::string(standin::HttpLimits::maxBodyBytes + 1, 'a'), 413 },
         // 9000 bytes as the app sends it: over the HTTP layer's own limit for forms.
