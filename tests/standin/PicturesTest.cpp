@@ -146,8 +146,9 @@ TEST_F(StandinPictures, OnlyRegularFilesInsideTheFoldersAreServed)
     options.seedDir = seed;
     restartWith(options);
 
-    static const struct {
-        const char* path;
+    const std::string longName(5000, 'a');
+    const struct {
+        std::string path;
         int status;
         const char* logged;
     } cases[] = {
@@ -158,19 +159,24 @@ TEST_F(StandinPictures, OnlyRegularFilesInsideTheFoldersAreServed)
         { "/standin/img/folder.png", 404, "img/folder.png: not a regular file" },
         { "/standin/img/pipe.png", 404, "img/pipe.png: not a regular file" },
         { "/standin/img/alias.png", 200, nullptr },
+        // The name is cut in the log and the reply as any text from a request is.
+        { "/standin/img/" + longName + ".png", 404, "img/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...: no such file" },
     };
     httplib::Client http("127.0.0.1", m_server->port());
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.path);
+        SCOPED_TRACE(test.path.substr(0, 64));
         auto got = http.Get(test.path);
         ASSERT_TRUE(got);
         EXPECT_EQ(got->status, test.status);
         EXPECT_EQ(got->body.find("not for clients"), std::string::npos);
         EXPECT_EQ(got->body.find("root:"), std::string::npos);
+        EXPECT_EQ(got->body.find(longName.substr(0, 100)), std::string::npos);
         if (test.logged) {
-            EXPECT_NE(loggedLine(std::string("refused GET ") + test.path + " from 127.0.0.1: 404 " + test.logged), "");
+            std::string shownPath = test.path.size() > 64 ? test.path.substr(0, 64) + "..." : test.path;
+            EXPECT_NE(loggedLine("refused GET " + shownPath + " from 127.0.0.1: 404 " + test.logged), "");
         }
     }
+    EXPECT_EQ(loggedLine(longName.substr(0, 100)), "");
 }
 
 TEST(StandinBaseAddress, SampleAddressesMoveToThePortInUse)

@@ -1,6 +1,7 @@
 #include "tests/standin/RawConnection.h"
 
 #include <arpa/inet.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -84,13 +85,13 @@ RawConnection::Read RawConnection::read(std::chrono::milliseconds limit, const s
     }
 }
 
-int RawConnection::localPort() const
+unsigned RawConnection::dataSegmentsReceived() const
 {
-    sockaddr_in address {};
-    socklen_t length = sizeof address;
-    if (m_socket < 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return -1;
-    return ntohs(address.sin_port);
+    tcp_info info {};
+    socklen_t length = sizeof info;
+    if (m_socket < 0 || ::getsockopt(m_socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+        return 0;
+    return info.tcpi_data_segs_in;
 }
 
 int RawConnection::status() const

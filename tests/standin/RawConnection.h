@@ -24,10 +24,12 @@ public:
     // Reads until what was read holds the text; false when it has not come within the
     // limit or the server closed the connection first.
     bool readUntil(std::string_view text, std::chrono::milliseconds limit);
-    // The connection's own port, which the server sees as the client's.
-    int localPort() const;
+    // TCP segments with data that have come in on the connection so far.
+    unsigned dataSegmentsReceived() const;
     // What was read, and the status of the reply in it (0 when there was none).
     const std::string& received() const { return m_received; }
+    // Drops what was read so far: for the next reply on a kept-alive connection.
+    void forgetReceived() { m_received.clear(); }
     int status() const;
 
 private:

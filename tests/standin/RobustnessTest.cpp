@@ -24,7 +24,7 @@ TEST_F(Robustness, BadFramesAreRefusedAndChangeNothing)
     Fields good = signedFields({ { "account", robustnessPhone }, { "password", "secret12" }, { "code", code + "_ios" } }, device(1));
     std::string other = device(2);
 
-    static const struct {
+    const struct {
         const char* name;
         const char* key;
         const char* value; // nullptr drops the field
@@ -93,6 +93,13 @@ TEST_F(Robustness, MalformedBodiesNeverCrashTheServer)
          }(),
             400 },
         { "JSON instead of a form", R"({"account":"13800000000"})", 400 },
+        { "JSON nested 20 000 levels", [] {
+             std::string body;
+             for (int i = 0; i < 20000; ++i)
+                 body += "{\"a\":";
+             return body + "1" + std::string(20000, '}');
+         }(),
+            400 },
         { "body at the limit", std::string(standin::HttpLimits::maxBodyBytes, 'a'), 400 },
         { "body over the limit", std::string(standin::HttpLimits::maxBodyBytes + 1, 'a'), 413 },
         // 9000 bytes as the app sends it: over the HTTP layer's own limit for forms.
@@ -151,11 +158,14 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
     const std::string form = "phone=13900000010";
     const std::string head = "POST /standin/sms/send HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n";
     const std::string overLimit = std::string(standin::HttpLimits::maxBodyBytes + 1, 'a');
-    auto chunked = [](const std::string& body) {
+    const std::string megabyte(1024 * 1024, 'A');
+    auto chunkSize = [](const std::string& body) {
         char size[20];
         std::snprintf(size, sizeof size, "%zx", body.size());
-        return std::string(size) + "\r\n" + body + "\r\n0\r\n\r\n";
+        return std::string(size);
     };
+    auto chunked = [&](const std::string& body) { return chunkSize(body) + "\r\n" + body + "\r\n0\r\n\r\n"; };
+    const std::string chunkedHead = head + "Transfer-Encoding: chunked\r\n\r\n";
     static const struct {
         const char* name;
         std::string request;
@@ -170,7 +180,23 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
         { "no length", head + "\r\n" + form, 411, "411 POST without Content-Length" },
         { "a length over the limit", head + "Content-Length: " + std::to_string(overLimit.size()) + "\r\n\r\n" + overLimit, 413,
             "413 body of 131073 bytes, over 131072" },
-        { "chunks over the limit", head + "Transfer-Encoding: chunked\r\n\r\n" + chunked(overLimit), 413, "413 body over 131072 bytes" },
+        { "chunks over the limit", chunkedHead + chunked(overLimit), 413, "413 body over 131072 bytes" },
+        { "junk after a chunk's data", chunkedHead + chunkSize(form) + "\r\n" + form + "JUNK0\r\n\r\n", 400,
+            "400 chunk data does not end where its size says" },
+        { "a chunk's data longer than its size", chunkedHead + "5\r\n" + form + "\r\n0\r\n\r\n", 400,
+            "400 chunk data does not end where its size says" },
+        { "a chunk size with a sign", chunkedHead + "+" + chunked(form), 400, "400 chunk size is not hexadecimal" },
+        { "a chunk size that is no number", chunkedHead + "zz\r\n" + form + "\r\n0\r\n\r\n", 400, "400 chunk size is not hexadecimal" },
+        { "a trailer after the last chunk", chunkedHead + chunkSize(form) + "\r\n" + form + "\r\n0\r\nX-Trailer: 1\r\n\r\n", 400,
+            "400 trailer after the last chunk" },
+        { "a coding other than chunked", head + "Transfer-Encoding: gzip\r\n\r\n" + form, 501, "501 Transfer-Encoding gzip not supported" },
+        { "chunked given twice", head + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(form), 400,
+            "400 Transfer-Encoding given 2 times" },
+        { "a NUL in a header value", head + "X-Note: a" + std::string(1, '\0') + "b\r\nContent-Length: 17\r\n\r\n" + form, 400,
+            "400 header X-Note holds a control character" },
+        { "a request line of a megabyte", "GET /standin/sms?phone=" + megabyte + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 414,
+            "414 request line over 262144 bytes" },
+        { "a method of a megabyte", megabyte + " /standin/sms HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400, "400 method over 262144 bytes" },
         { "endless headers", head + [] {
              std::string lines;
              for (int i = 0; lines.size() <= standin::HttpLimits::maxRequestBytes; ++i)
@@ -197,6 +223,7 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
         ASSERT_TRUE(connection.readUntilClosed(std::chrono::seconds(30)));
         EXPECT_EQ(connection.status(), test.status);
         EXPECT_EQ(connection.received().find("HTTP/1.1", 1), std::string::npos) << connection.received();
+        EXPECT_NE(connection.received().find("\"result\":10099"), std::string::npos) << connection.received();
         EXPECT_NE(loggedLine(std::string(" from 127.0.0.1: ") + test.logged), "");
     }
     // None of them was taken for a request for a code.
@@ -204,9 +231,16 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 404);
 
-    // The same form, framed soundly and in chunks, is taken.
+    // The same form, framed soundly in two chunks (one with an extension, one with its
+    // size in capitals after leading zeros), is taken, and the request behind it is read
+    // from where the body ends.
     RawConnection sound(m_server->port());
-    sound.send(head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunked(form));
+    ASSERT_EQ(form, "phone=13900000010");
+    sound.send(chunkedHead + "6;part=1\r\nphone=\r\n00B\r\n13900000010\r\n0\r\n\r\n"
+        + "GET /standin/sms?phone=13900000010 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     ASSERT_TRUE(sound.readUntilClosed(std::chrono::seconds(30)));
     EXPECT_EQ(sound.status(), 200);
+    size_t second = sound.received().find("HTTP/1.1 200", 1);
+    ASSERT_NE(second, std::string::npos) << sound.received();
+    EXPECT_NE(sound.received().find("\"phone\":\"13900000010\"", second), std::string::npos) << sound.received();
 }

@@ -53,21 +53,46 @@ protected:
     }
 };
 
-// Held connections take a worker each, yet more of them than the HTTP layer's own pool
-// has workers leave the server answering everybody else at once: the other requests are
-// answered while every held connection is still held, neither answered nor closed.
+// Held connections take a worker each, yet many more of them than any fixed pool of
+// workers would have (64; the HTTP layer's own pool has 8) leave the server answering
+// everybody else at once: no connection waits for a worker behind them. The other
+// requests are answered while every held connection is still held, neither answered nor
+// closed.
 TEST_F(SlowClients, HeldConnectionsLeaveTheOthersAnswered)
 {
     // Far beyond the test's length, so that no held connection is let go before the end.
     restartWithLimits(1h, 1h);
 
-    auto held = holdConnections(m_server->port(), 6);
-    ASSERT_EQ(held.size(), 6 * std::size(holders));
-    ASSERT_LT(held.size() + 2, standin::HttpLimits().workers);
+    constexpr int rounds = 16;
+    auto held = holdConnections(m_server->port(), rounds);
+    ASSERT_EQ(held.size(), rounds * std::size(holders));
+    ASSERT_LT(held.size() + 2, standin::HttpLimits().connections);
 
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(post("getConfig", {}, device(1)).result(), 10000);
     EXPECT_FALSE(smsCode("13900000020").empty());
+
+    for (size_t i = 0; i < held.size(); ++i)
+        EXPECT_TRUE(held[i]->untouched()) << holders[i % std::size(holders)].name;
+}
+
+// Up to the limit of connections, each is served from its accept; one beyond it is
+// answered 503 and closed at once, and logged, and the held ones are left as they were.
+TEST_F(SlowClients, AConnectionBeyondTheLimitIsRefusedAtOnce)
+{
+    standin::ServerOptions options = testOptions();
+    options.limits.idle = 1h;
+    options.limits.request = 1h;
+    options.limits.connections = 2 * std::size(holders);
+    restartWith(options);
+
+    auto held = holdConnections(m_server->port(), 2);
+    ASSERT_EQ(held.size(), options.limits.connections);
+    RawConnection oneTooMany(m_server->port());
+    ASSERT_TRUE(oneTooMany.readUntilClosed(30s));
+    EXPECT_EQ(oneTooMany.status(), 503);
+    EXPECT_NE(oneTooMany.received().find("\"result\":10099"), std::string::npos) << oneTooMany.received();
+    EXPECT_NE(loggedLine("from 127.0.0.1: 503 " + std::to_string(held.size()) + " connections open"), "");
 
     for (size_t i = 0; i < held.size(); ++i)
         EXPECT_TRUE(held[i]->untouched()) << holders[i % std::size(holders)].name;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 namespace {
 
@@ -42,4 +44,64 @@ TEST(StandinStartup, ATakenPortFailsToStart)
 
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
+}
+
+// A data file that does not read stops the start with a message naming it, whatever is
+// wrong with it: however deep its values nest, the stand-in neither crashes nor keeps it.
+TEST(StandinStartup, ASeedFileThatDoesNotReadStopsTheStart)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "standin-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fs::path root = pattern;
+    auto nested = [](const std::string& open, const std::string& inner, const std::string& close, int levels) {
+        std::string text;
+        text.reserve((open.size() + close.size()) * static_cast<size_t>(levels) + inner.size());
+        for (int i = 0; i < levels; ++i)
+            text += open;
+        text += inner;
+        for (int i = 0; i < levels; ++i)
+            text += close;
+        return text;
+    };
+
+    const struct {
+        const char* name;
+        const char* file;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        { "an object nested 100 000 levels", "config.json", nested("{\"a\":", "1", "}", 100000), "config.json is nested deeper than 64 levels" },
+        { "an array nested 100 000 levels", "messages.json", nested("[", "", "]", 100000), "messages.json is nested deeper than 64 levels" },
+        { "one level too deep inside a sound list", "items.json", "[{\"id\":1,\"price\":1,\"more\":" + nested("[", "", "]", 64) + "}]",
+            "items.json is nested deeper than 64 levels" },
+        { "not JSON", "mall.json", "{\"goods\":", "mall.json is not the expected JSON" },
+    };
+    // Options for a copy of the sample data with one file's text replaced.
+    auto seededWith = [&](const char* file, const std::string& text) {
+        fs::path seed = root / "seed";
+        fs::remove_all(seed);
+        fs::copy(standin::ServerOptions().seedDir, seed, fs::copy_options::recursive);
+        std::ofstream(seed / file, std::ios::trunc) << text;
+        standin::ServerOptions options = optionsIn(root / "data", 0);
+        options.seedDir = seed;
+        return options;
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        standin::StandinServer server(seededWith(test.file, test.text));
+        try {
+            server.start();
+            ADD_FAILURE() << "started";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(test.message), std::string::npos) << error.what();
+        }
+    }
+    // Nested as deep as allowed, the same list reads.
+    standin::StandinServer server(seededWith("items.json", "[{\"id\":1,\"price\":1,\"more\":" + nested("[", "", "]", 63) + "}]"));
+    EXPECT_TRUE(server.start());
+    server.stop();
+
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
 }

@@ -90,6 +90,27 @@ void ConnectionStream::startRequest(Clock::time_point deadline)
     m_requestTimedOut = false;
     m_requestTooLarge = false;
     m_replyStarted = false;
+    m_lineEnded = false;
+    m_methodEnded = false;
+    m_body = Body::None;
+    m_bodyLeft = 0;
+    m_chunks = ChunkFraming();
+}
+
+void ConnectionStream::expectBody(std::uint64_t length)
+{
+    m_body = Body::Length;
+    m_bodyLeft = length;
+}
+
+void ConnectionStream::expectChunkedBody()
+{
+    m_body = Body::Chunked;
+}
+
+bool ConnectionStream::bodyUnread() const
+{
+    return (m_body == Body::Length && m_bodyLeft > 0) || (m_body == Body::Chunked && !m_chunks.complete());
 }
 
 void ConnectionStream::discardRest(Clock::time_point deadline, size_t limit)
@@ -128,7 +149,16 @@ ssize_t ConnectionStream::read(char* into, size_t size)
             return got;
     }
     size_t taken = std::min(size, m_end - m_begin);
-    std::memcpy(into, m_buffer + m_begin, taken);
+    std::string_view bytes(m_buffer + m_begin, taken);
+    if (m_body == Body::Chunked && !m_chunks.take(bytes))
+        return -1;
+    if (m_body == Body::Length)
+        m_bodyLeft -= std::min<std::uint64_t>(m_bodyLeft, taken);
+    for (size_t i = 0; i < taken && !m_lineEnded; ++i) {
+        m_methodEnded = m_methodEnded || bytes[i] == ' ';
+        m_lineEnded = bytes[i] == '\n';
+    }
+    std::memcpy(into, bytes.data(), taken);
     m_begin += taken;
     m_requestBytes += taken;
     return static_cast<ssize_t>(taken);

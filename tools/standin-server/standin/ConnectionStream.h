@@ -1,9 +1,12 @@
 #pragma once
 
+#include "tools/standin-server/standin/ChunkFraming.h"
+
 #include <httplib.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace standin {
@@ -32,6 +35,19 @@ public:
     bool requestTimedOut() const { return m_requestTimedOut; }
     bool requestTooLarge() const { return m_requestTooLarge; }
     bool replyStarted() const { return m_replyStarted; }
+    // Whether the current request's line has ended, and its method before it.
+    bool requestLineEnded() const { return m_lineEnded; }
+    bool methodEnded() const { return m_methodEnded; }
+
+    // What follows the head just read: a body of that many bytes, or a chunked one whose
+    // framing reads must keep to (a read that breaks it fails).
+    void expectBody(std::uint64_t length);
+    void expectChunkedBody();
+    // Whether a body announced is not all read: what is left of it must not be taken for
+    // the next request.
+    bool bodyUnread() const;
+    // Why the chunked body's framing broke; empty while it holds.
+    const std::string& framingProblem() const { return m_chunks.problem(); }
 
     // Reads and drops what the client still sends, until it closes its side, `limit`
     // bytes have come or the deadline passes: closing with unread bytes would reset the
@@ -68,6 +84,12 @@ private:
     bool m_requestTimedOut { false };
     bool m_requestTooLarge { false };
     bool m_replyStarted { false };
+    bool m_lineEnded { false };
+    bool m_methodEnded { false };
+    enum class Body { None, Length, Chunked };
+    Body m_body { Body::None };
+    std::uint64_t m_bodyLeft { 0 };
+    ChunkFraming m_chunks;
     // Written but not sent yet; flushed from const waits as well.
     mutable std::string m_output;
     mutable bool m_writeFailed { false };

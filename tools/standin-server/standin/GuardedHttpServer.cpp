@@ -2,9 +2,11 @@
 
 #include "tools/standin-server/standin/ConnectionStream.h"
 #include "tools/standin-server/standin/TextRules.h"
+#include "tools/standin-server/standin/WorkerPool.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <strings.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,18 +21,78 @@ namespace {
 // What the HTTP layer's callbacks learn of the connection they serve. They run on the
 // worker that serves it, inside process_and_close_socket().
 struct ConnectionOnThread {
-    const ConnectionStream& stream;
+    ConnectionStream& stream;
     bool closeAfterReply { false };
 };
 
 thread_local ConnectionOnThread* t_connection = nullptr;
+// Set on the accepting thread while it refuses a connection beyond the limit.
+thread_local bool t_overLimit = false;
 
 // How long, and for how many bytes, a connection closed after a refusal waits for the
 // client to take the reply and close its side.
 constexpr std::chrono::seconds lingerTime { 1 };
-constexpr size_t lingerBytes = 4 * HttpLimits::maxBodyBytes;
+constexpr size_t lingerBytes = 16 * HttpLimits::maxBodyBytes;
 
 constexpr int listenBacklog = 128;
+
+bool isChunked(const std::string& coding)
+{
+    return coding.size() == 7 && ::strncasecmp(coding.c_str(), "chunked", 7) == 0;
+}
+
+// Control characters other than tab have no place in a header; the HTTP layer keeps them.
+bool hasControlCharacter(std::string_view text)
+{
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// Why the request's head leaves its body's framing in doubt, with the status to refuse
+// it with; empty when the body, if any, can be read.
+std::string framingProblem(const httplib::Request& request, int& status)
+{
+    for (const auto& [name, value] : request.headers) {
+        if (hasControlCharacter(name) || hasControlCharacter(value))
+            return "header " + GuardedHttpServer::printable(name) + " holds a control character";
+    }
+    size_t lengths = request.get_header_value_count("Content-Length");
+    size_t codings = request.get_header_value_count("Transfer-Encoding");
+    if (lengths > 1)
+        return "Content-Length given " + std::to_string(lengths) + " times";
+    if (lengths == 1 && codings > 0)
+        return "both Content-Length and Transfer-Encoding";
+    if (codings > 1)
+        return "Transfer-Encoding given " + std::to_string(codings) + " times";
+    if (codings == 1) {
+        std::string coding = request.get_header_value("Transfer-Encoding");
+        if (isChunked(coding))
+            return {};
+        // The HTTP layer would read any other coding up to the connection's end.
+        status = 501;
+        return "Transfer-Encoding " + GuardedHttpServer::printable(coding) + " not supported";
+    }
+    if (lengths == 1) {
+        std::string length = request.get_header_value("Content-Length");
+        if (!TextRules::isDecimalNumber(length))
+            return "Content-Length " + GuardedHttpServer::printable(length) + " is not a number";
+        if (std::stoull(length) > HttpLimits::maxBodyBytes) {
+            status = 413;
+            return "body of " + length + " bytes, over " + std::to_string(HttpLimits::maxBodyBytes);
+        }
+        return {};
+    }
+    if (request.method == "POST") {
+        // Without either the HTTP layer would read the body up to the connection's end.
+        status = 411;
+        return "POST without Content-Length";
+    }
+    return {};
+}
 
 std::string durationText(std::chrono::milliseconds duration)
 {
@@ -48,7 +110,13 @@ GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log, RefusalB
 {
     if (m_stopEvent < 0)
         throw std::runtime_error("no event descriptor for the server's stop");
-    new_task_queue = [workers = m_limits.workers] { return new httplib::ThreadPool(workers); };
+    new_task_queue = [this] {
+        return new WorkerPool(m_limits.connections, [](const WorkerPool::Task& serve) {
+            t_overLimit = true;
+            serve();
+            t_overLimit = false;
+        });
+    };
     // What the replies announce; process_and_close_socket() keeps to it.
     set_keep_alive_timeout(static_cast<time_t>(std::ceil(m_limits.idle.count() / 1000.0)));
     set_keep_alive_max_count(m_limits.requestsPerConnection);
@@ -155,36 +223,24 @@ void GuardedHttpServer::postWithBody(const std::string& pattern, BodyHandler han
 
 httplib::Server::HandlerResponse GuardedHttpServer::checkFraming(const httplib::Request& request, httplib::Response& response) const
 {
-    size_t lengths = request.get_header_value_count("Content-Length");
-    bool coded = request.has_header("Transfer-Encoding");
-    std::string problem;
     int status = 400;
-    if (lengths > 1) {
-        problem = "Content-Length given " + std::to_string(lengths) + " times";
-    } else if (lengths == 1 && coded) {
-        problem = "both Content-Length and Transfer-Encoding";
-    } else if (lengths == 1) {
-        std::string length = request.get_header_value("Content-Length");
-        if (!TextRules::isDecimalNumber(length)) {
-            problem = "Content-Length " + printable(length) + " is not a number";
-        } else if (std::stoull(length) > HttpLimits::maxBodyBytes) {
-            status = 413;
-            problem = "body of " + length + " bytes, over " + std::to_string(HttpLimits::maxBodyBytes);
-        }
-    } else if (!coded && request.method == "POST") {
-        // Without either the HTTP layer would read the body up to the connection's end.
-        status = 411;
-        problem = "POST without Content-Length";
+    std::string problem = framingProblem(request, status);
+    if (!problem.empty()) {
+        refuse(response, status, problem);
+        closeAfterReply(response);
+        return HandlerResponse::Handled;
     }
-    if (problem.empty())
-        return HandlerResponse::Unhandled;
-    refuse(response, status, problem);
-    closeAfterReply(response);
-    return HandlerResponse::Handled;
+    if (t_connection && request.has_header("Transfer-Encoding"))
+        t_connection->stream.expectChunkedBody();
+    else if (t_connection && request.has_header("Content-Length"))
+        t_connection->stream.expectBody(std::stoull(request.get_header_value("Content-Length")));
+    return HandlerResponse::Unhandled;
 }
 
 std::string GuardedHttpServer::cutOffReason() const
 {
+    if (t_connection && !t_connection->stream.framingProblem().empty())
+        return t_connection->stream.framingProblem();
     if (t_connection && t_connection->stream.requestTimedOut())
         return "request not complete within " + durationText(m_limits.request);
     if (t_connection && t_connection->stream.requestTooLarge())
@@ -206,6 +262,7 @@ std::string GuardedHttpServer::refusalReason(const httplib::Response& response) 
     case 404: return "no such path";
     case 413: return "body too large";
     case 414: return "address too long";
+    case 501: return "not implemented";
     default: return "HTTP " + std::to_string(response.status);
     }
 }
@@ -221,8 +278,48 @@ void GuardedHttpServer::logRefusal(const httplib::Request& request, const httpli
     m_log("refused " + what + " from " + from + ": " + std::to_string(response.status) + " " + refusalReason(response));
 }
 
+std::string GuardedHttpServer::ownRefusal(const httplib::Request& request, int status, const char* statusText, const std::string& reason) const
+{
+    httplib::Response response;
+    refuse(response, status, reason);
+    logRefusal(request, response);
+    m_refusalBody(response, reason);
+    return "HTTP/1.1 " + std::to_string(status) + " " + statusText + "\r\nContent-Type: " + response.get_header_value("Content-Type")
+        + "\r\nContent-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" + response.body;
+}
+
+void GuardedHttpServer::refuseLongRequestLine(ConnectionStream& stream) const
+{
+    // The HTTP layer gives up on a request line it cannot hold without a word.
+    std::string limit = std::to_string(HttpLimits::maxRequestBytes);
+    if (stream.methodEnded())
+        stream.write(ownRefusal(httplib::Request(), 414, "URI Too Long", "request line over " + limit + " bytes"));
+    else
+        stream.write(ownRefusal(httplib::Request(), 400, "Bad Request", "method over " + limit + " bytes"));
+}
+
+void GuardedHttpServer::refuseConnection(socket_t socket) const
+{
+    httplib::Request request;
+    ConnectionStream(socket, m_stopEvent, m_limits.write, 0).get_remote_ip_and_port(request.remote_addr, request.remote_port);
+    std::string reply = ownRefusal(request, 503, "Service Unavailable", std::to_string(m_limits.connections) + " connections open");
+    // On the accepting thread, which must not wait: a new connection takes a short reply
+    // at once. What the client sent already is read first, so that the close does not
+    // reset the connection and the reply with it.
+    ::send(socket, reply.data(), reply.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    char buffer[4096];
+    for (int reads = 0; reads < 16 && ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT) > 0; ++reads) {
+    }
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
+}
+
 bool GuardedHttpServer::process_and_close_socket(socket_t socket)
 {
+    if (t_overLimit) {
+        refuseConnection(socket);
+        return false;
+    }
     // A reply goes out in one write, and nothing of it waits for the client's
     // acknowledgement of the one before: a kept-alive connection is as quick as a new one.
     int noDelay = 1;
@@ -237,6 +334,8 @@ bool GuardedHttpServer::process_and_close_socket(socket_t socket)
         stream.startRequest(ConnectionStream::Clock::now() + m_limits.request);
         bool clientCloses = false;
         served = process_request(stream, count == m_limits.requestsPerConnection, clientCloses, nullptr);
+        if (stream.requestTooLarge() && !stream.replyStarted() && !stream.requestLineEnded())
+            refuseLongRequestLine(stream);
         served = stream.flush() && served;
         if ((stream.requestTimedOut() || stream.requestTooLarge()) && !stream.replyStarted()) {
             std::string ip;
@@ -245,10 +344,11 @@ bool GuardedHttpServer::process_and_close_socket(socket_t socket)
             m_log("dropped a request from " + ip + ": " + cutOffReason());
         }
         // What is left of a request cut off would be read as the next one.
-        if (!served || clientCloses || connection.closeAfterReply || stream.requestTimedOut() || stream.requestTooLarge())
+        if (!served || clientCloses || connection.closeAfterReply || stream.requestTimedOut() || stream.requestTooLarge()
+            || stream.bodyUnread())
             break;
     }
-    if (connection.closeAfterReply || stream.requestTooLarge()) {
+    if (connection.closeAfterReply || stream.requestTooLarge() || stream.bodyUnread()) {
         // The client may still be sending the request the reply refused.
         ::shutdown(socket, SHUT_WR);
         stream.discardRest(ConnectionStream::Clock::now() + lingerTime, lingerBytes);

@@ -11,17 +11,23 @@
 
 namespace standin {
 
+class ConnectionStream;
+
 // The HTTP layer's server with every connection held to HttpLimits, so that slow, idle
 // or hostile clients cannot take it over: each connection is served by a loop of this
 // class that waits for a request no longer than the idle limit, drops a request that is
 // not complete within the request limit or sends more than maxRequestBytes, and closes
-// the connection after the last request it may serve. stopServing() ends every wait at
-// once.
+// the connection after the last request it may serve. Each connection has a worker of its
+// own from its accept, up to the limit of connections; one more is answered 503 and
+// closed at once. stopServing() ends every wait at once.
 //
-// Before any route runs, a request with more than one Content-Length, one that is not a
-// plain number, both a length and a transfer coding, or a POST with neither is refused
-// with 400 (411 for the last), a declared body over maxBodyBytes with 413; each closes
-// the connection, since its body is left unread, as do the HTTP layer's own refusals.
+// Before any route runs, a request with more than one Content-Length or Transfer-Encoding,
+// a length that is not a plain number, both a length and a transfer coding, a control
+// character in a header, or a POST with neither is refused with 400 (411 for the last),
+// a transfer coding other than chunked with 501, a declared body over maxBodyBytes with
+// 413; a chunked body whose framing breaks is refused with 400 as it is read. Each closes
+// the connection, as do the HTTP layer's own refusals and a request whose body was left
+// partly unread, so that nothing of one request is taken for the next.
 //
 // Every refusal (status 400 and above) is logged with its reason before its reply is
 // written: the one a handler gave with refuse(), else the HTTP layer's. A refusal
@@ -68,6 +74,13 @@ private:
     // or bytes); empty when it was not.
     std::string cutOffReason() const;
     void logRefusal(const httplib::Request&, const httplib::Response&) const;
+    // The bytes of a refusal that the HTTP layer does not write itself; it is logged as
+    // the others are.
+    std::string ownRefusal(const httplib::Request&, int status, const char* statusText, const std::string& reason) const;
+    // Answers a request whose line alone went past maxRequestBytes.
+    void refuseLongRequestLine(ConnectionStream&) const;
+    // Answers and closes a connection that came while the limit of connections was open.
+    void refuseConnection(socket_t socket) const;
 
     HttpLimits m_limits;
     Log m_log;

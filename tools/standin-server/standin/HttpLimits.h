@@ -7,11 +7,12 @@ namespace standin {
 
 // How much of the server one client may hold, and for how long. Every worker serves
 // one connection at a time, so these bound how long a slow, idle or silent client keeps
-// one from everybody else. A stop does not wait for them: it ends every wait at once.
+// one, and how many such clients it takes to keep everybody else out. A stop does not wait for them: it ends every wait at once.
 struct HttpLimits {
-    // Workers serving connections. The app keeps a few connections open, a test's
-    // clients a few more; a few dozen idle or slow ones still leave workers free.
-    std::size_t workers { 32 };
+    // Connections served at once, each by a worker of its own from its accept, so that
+    // none waits behind slow or idle ones. Bounds the server's threads and memory: one
+    // more is answered 503 and closed at once.
+    std::size_t connections { 256 };
     // How long an open connection may wait before a request's first byte comes. Short,
     // so that idle connections kept open by clients give their workers back soon; a
     // client opens a new connection for its next request.

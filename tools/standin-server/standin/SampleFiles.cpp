@@ -67,7 +67,7 @@ void serveFolder(httplib::Server& server, const std::string& prefix, const std::
         std::string problem;
         std::optional<std::string> bytes = sampleFileBytes(folder, name, problem);
         if (!bytes) {
-            GuardedHttpServer::refuse(response, 404, (folder.filename() / name).string() + ": " + problem);
+            GuardedHttpServer::refuse(response, 404, (folder.filename() / GuardedHttpServer::printable(name)).string() + ": " + problem);
             return;
         }
         response.set_content(std::move(*bytes), contentType);

@@ -17,7 +17,19 @@ json readJson(const std::filesystem::path& file, json::value_t expected)
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + file.string());
-    json value = json::parse(in, nullptr, false);
+    // Parsing takes any depth without recursing, but copying, writing and walking a value
+    // recurse once per level: a value nested too deep is never kept.
+    bool tooDeep = false;
+    json value = json::parse(
+        in,
+        [&tooDeep](int depth, json::parse_event_t event, json&) {
+            if (depth > SeedData::maxDepth && (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start))
+                tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep)
+        throw std::runtime_error(file.string() + " is nested deeper than " + std::to_string(SeedData::maxDepth) + " levels");
     if (value.is_discarded() || value.type() != expected)
         throw std::runtime_error(file.string() + " is not the expected JSON");
     return value;

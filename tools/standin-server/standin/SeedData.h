@@ -43,7 +43,11 @@ struct SeedData {
     std::array<double, 3> shareRates {};
     std::int64_t inviteBonusFen { 0 };
 
-    // Throws std::runtime_error naming the file that is missing or malformed.
+    // Levels of objects and arrays a file may nest; the sample data needs four.
+    static constexpr int maxDepth = 64;
+
+    // Throws std::runtime_error naming the file that is missing, malformed or nested
+    // deeper than maxDepth.
     static SeedData load(const std::filesystem::path& folder);
 
     const nlohmann::json* app(std::int64_t id) const;
