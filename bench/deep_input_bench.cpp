@@ -9,7 +9,7 @@
 // Each figure is one run; the peak memory is the process's so far (depths go up). A
 // reply that does not read gives the completion no account summary ("none").
 //
-// Usage: deep_input_bench [LEVELS...]   (default 5000 20000 100000)
+// Usage: deep_input_bench [LEVELS...]   (default 1 5000 20000 100000; 1 is an ordinary reply)
 
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/BoundedJson.h"
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         if (int levels = std::atoi(argv[i]); levels > 0)
             depths.push_back(levels);
     if (depths.empty())
-        depths = { 5000, 20000, 100000 };
+        depths = { 1, 5000, 20000, 100000 };
 
     std::string root = (std::filesystem::temp_directory_path() / "tallowick-bench-XXXXXX").string();
     if (!::mkdtemp(root.data()))
@@ -122,6 +122,13 @@ int main(int argc, char** argv)
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread listening([&] { server.listen_after_bind(); });
     env.setServerBaseURL("http://127.0.0.1:" + std::to_string(port) + "/app188/");
+
+    // A shallow reply first, so that the figures leave out the making of the device
+    // identifier and the first connection.
+    body = nestedReply(1);
+    bool warm = false;
+    FirstHttpRequest::requestToLoginWithPhoneNumber("13800000000", "secret", [&](auto...) { warm = true; });
+    RunLoop::main().runUntil([&] { return warm; }, std::chrono::seconds(30));
 
     std::printf("%9s %9s %12s %8s %12s %12s %10s\n", "levels", "reply KB", "to failure", "summary", "log bytes", "page parse", "peak MB");
     for (int levels : depths) {
