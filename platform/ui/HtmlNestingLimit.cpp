@@ -112,7 +112,7 @@ private:
         char next = m_html[open + 1];
         if (m_html.compare(open, 4, "<!--") == 0)
             return commentEnd(open + 4);
-        if (m_html.compare(open, 9, "<![CDATA[") == 0)
+        if (m_html.compare(open, 9, "<![CDATA[") == 0 && inForeignContent())
             return after(m_html.find("]]>", open + 9), 3);
         if (next == '!' || next == '?')
             return after(m_html.find('>', open + 2), 1);
@@ -183,7 +183,16 @@ private:
             return from + 1;
         if (m_html.compare(from, 2, "->") == 0)
             return from + 2;
-        return after(m_html.find("-->", from), 3);
+        // "--!>" ends one too.
+        std::size_t end = m_html.find("--", from);
+        while (end != std::string_view::npos) {
+            if (m_html.compare(end + 2, 1, ">") == 0)
+                return end + 3;
+            if (m_html.compare(end + 2, 2, "!>") == 0)
+                return end + 4;
+            end = m_html.find("--", end + 1);
+        }
+        return m_html.size();
     }
 
     // Where the text after a raw-text element's content begins: at its end tag, which

@@ -68,6 +68,8 @@ TEST(HtmlNestingLimit, CutsOnlyTheTagsBelowTheLimit)
         { "elements the next of their kind closes", body(repeated("<p>段<li>项<td>格<a href=#>链", over)), false, nullptr },
         { "void elements", body(repeated("<br><img src=x><input>", over) + "底"), false, "底" },
         { "tags in a comment", body("<!--" + repeated("<div>", over) + "-->底"), false, "底" },
+        { "tags after a comment ended by \"--!>\"", body("<!-- a --!>" + repeated("<div>", over) + "底"), true, "底" },
+        { "tags after a CDATA section outside svg", body("<![CDATA[ a ]>" + repeated("<div>", over) + "底"), true, "底" },
         { "tags in a script", body("<script>var s = '" + repeated("<div>", over) + "';</script>底"), false, "底" },
         { "tags in a quoted attribute", body("<p title=\"" + repeated("<div>", over) + "\">底</p>"), false, "底" },
         { "self-closing in svg", body("<svg>" + repeated("<path d='M0 0'/>", over) + "</svg>底"), false, "底" },
