@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // Through the same door as every reply, so that what reaches the decoders is what a
     // server could make them see.
-    const Value reply = BoundedJson::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    const Value reply = platform::BoundedJson::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (reply.is_discarded())
         return 0;
     // The records of a reply sit at its top level or one level down ("list", "info", ...).
