@@ -266,8 +266,9 @@ private:
 
     void pad(std::size_t depth)
     {
-        if (!m_full)
-            append(std::string(depth * 4, ' '));
+        // Containers go no deeper than the limit, and their elements one more.
+        static const std::string spaces((BoundedJson::maximumDepth + 1) * 4, ' ');
+        append(std::string_view(spaces).substr(0, depth * 4));
     }
 
     void append(std::string_view text)
