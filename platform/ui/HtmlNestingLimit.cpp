@@ -1,6 +1,7 @@
 #include "platform/ui/HtmlNestingLimit.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
