@@ -3,6 +3,7 @@
 // input also goes through every request operation's reply decoding.
 
 #include "fuzz/reply_decoding.h"
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "server/AdverAdList.h"
 #include "server/AppDetailAppad.h"
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using platform::KeyedArchiver;
@@ -136,7 +138,9 @@ void oneRecord(const Value& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const Value reply = Value::parse(data, data + size, nullptr, false);
+    // Through the same door as every reply, so that what reaches the decoders is what a
+    // server could make them see.
+    const Value reply = platform::BoundedJson::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (reply.is_discarded())
         return 0;
     // The records of a reply sit at its top level or one level down ("list", "info", ...).

@@ -2,6 +2,7 @@
 
 #include "host/HostHttp.h"
 #include "platform/foundation/AppEnvironment.h"
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/LocationServices.h"
 #include "platform/services/PushService.h"
@@ -43,7 +44,7 @@ void requestSmsCode(const std::string& phone, std::weak_ptr<ServiceConsole::Stat
             if (sent && sent->status == 200) {
                 auto reply = HostHttp::get(origin + "/standin/sms?phone=" + HostHttp::formValue(phone));
                 if (reply && reply->status == 200) {
-                    auto value = Value::parse(reply->body, nullptr, false);
+                    auto value = BoundedJson::parse(reply->body);
                     if (value.is_object() && value.contains("code") && value["code"].is_string())
                         code = value["code"].get<std::string>();
                 }
@@ -77,7 +78,7 @@ void checkSmsCode(const std::string& phone, const std::string& code, SmsVerifica
         if (!origin.empty()) {
             auto reply = HostHttp::postForm(origin + "/standin/sms/verify", "phone=" + HostHttp::formValue(phone) + "&code=" + HostHttp::formValue(code));
             if (reply && reply->status == 200) {
-                auto value = Value::parse(reply->body, nullptr, false);
+                auto value = BoundedJson::parse(reply->body);
                 if (value.is_object() && value.contains("result") && value["result"].is_number_integer())
                     answer = value["result"].get<int>();
             }

@@ -1,6 +1,7 @@
 #include "platform/foundation/AppEnvironment.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Log.h"
 
 #include <cstdlib>
@@ -35,9 +36,9 @@ Value readSettings(const std::string& path)
     auto text = AtomicFile::read(path);
     if (!text)
         return Value::object();
-    Value parsed = Value::parse(*text, nullptr, false);
+    Value parsed = BoundedJson::parse(*text);
     if (!parsed.is_object()) {
-        Log::write("settings file " + path + " is not a JSON object; ignored");
+        Log::write("settings file " + path + " is not a JSON object of at most " + std::to_string(BoundedJson::maximumDepth) + " levels; ignored");
         return Value::object();
     }
     return parsed;

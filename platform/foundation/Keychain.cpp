@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Values.h"
 
@@ -57,9 +58,16 @@ std::optional<std::string> Keychain::copyMatching(const KeychainQuery& query)
     auto text = AtomicFile::read(itemPath(query));
     if (!text)
         return std::nullopt;
-    Value item = Value::parse(*text, nullptr, false);
-    if (!item.is_object() || !item.contains("data") || !item["data"].is_string() || item.value("service", "") != query.service
-        || item.value("account", "") != query.account)
+    Value item = BoundedJson::parse(*text);
+    if (!item.is_object() || !item.contains("data") || !item["data"].is_string())
+        return std::nullopt;
+    // A name that is missing reads as empty; one that is not a text spoils the item,
+    // as any other damage does.
+    auto matches = [&item](const char* key, const std::string& wanted) {
+        auto it = item.find(key);
+        return it == item.end() ? wanted.empty() : it->is_string() && it->get_ref<const std::string&>() == wanted;
+    };
+    if (!matches("service", query.service) || !matches("account", query.account))
         return std::nullopt;
     const auto& h = item["data"].get_ref<const std::string&>();
     if (h.size() % 2)

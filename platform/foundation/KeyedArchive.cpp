@@ -1,6 +1,7 @@
 #include "platform/foundation/KeyedArchive.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BoundedJson.h"
 
 namespace platform {
 
@@ -116,7 +117,7 @@ std::vector<std::shared_ptr<Archivable>> KeyedUnarchiver::decodeRecordList(const
 namespace {
 Value parseArchive(const std::string& data)
 {
-    Value parsed = Value::parse(data, nullptr, false);
+    Value parsed = BoundedJson::parse(data);
     if (!parsed.is_object() || !parsed.contains("root") || !parsed["root"].is_object())
         return nullptr;
     return parsed["root"];

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Log.h"
 
 #include <filesystem>
@@ -44,9 +45,9 @@ void UserDefaults::loadIfNeeded()
     auto text = AtomicFile::read(filePath());
     if (!text)
         return;
-    Value parsed = Value::parse(*text, nullptr, false);
+    Value parsed = BoundedJson::parse(*text);
     if (!parsed.is_object()) {
-        Log::write("user defaults at " + filePath() + " are damaged; starting empty");
+        Log::write("user defaults at " + filePath() + " are damaged or nested deeper than " + std::to_string(BoundedJson::maximumDepth) + " levels; starting empty");
         return;
     }
     m_values = std::move(parsed);

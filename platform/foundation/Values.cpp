@@ -1,10 +1,13 @@
 #include "platform/foundation/Values.h"
 
+#include "platform/foundation/BoundedJson.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 namespace platform::Values {
 
@@ -191,69 +194,114 @@ std::string numberDescription(double d)
     return format("%.17g", d);
 }
 
-void describe(const Value& v, std::string& out, int indent)
-{
-    auto pad = [&](int n) { out.append(static_cast<size_t>(n) * 4, ' '); };
-    switch (v.type()) {
-    case Value::value_t::null:
-        out += "<null>";
-        break;
-    case Value::value_t::string:
-        out += v.get_ref<const std::string&>();
-        break;
-    case Value::value_t::boolean:
-        out += v.get<bool>() ? "1" : "0";
-        break;
-    case Value::value_t::number_integer:
-        out += std::to_string(v.get<std::int64_t>());
-        break;
-    case Value::value_t::number_unsigned:
-        out += std::to_string(v.get<std::uint64_t>());
-        break;
-    case Value::value_t::number_float:
-        out += numberDescription(v.get<double>());
-        break;
-    case Value::value_t::array: {
-        out += "(\n";
+// A value's text may be logged whole, so a hostile one must not make it grow without
+// bound: below the deepest level a reader accepts, a container is only "...", and the
+// text stops at descriptionLimit bytes (padding alone would otherwise grow with the
+// square of the depth).
+constexpr std::size_t descriptionLimit = 1u << 20;
+constexpr const char* cutMark = "...";
+
+class Describer {
+public:
+    std::string take() { return std::move(m_out); }
+
+    void describe(const Value& v, std::size_t depth)
+    {
+        switch (v.type()) {
+        case Value::value_t::null:
+            append("<null>");
+            break;
+        case Value::value_t::string:
+            append(v.get_ref<const std::string&>());
+            break;
+        case Value::value_t::boolean:
+            append(v.get<bool>() ? "1" : "0");
+            break;
+        case Value::value_t::number_integer:
+            append(std::to_string(v.get<std::int64_t>()));
+            break;
+        case Value::value_t::number_unsigned:
+            append(std::to_string(v.get<std::uint64_t>()));
+            break;
+        case Value::value_t::number_float:
+            append(numberDescription(v.get<double>()));
+            break;
+        case Value::value_t::array:
+        case Value::value_t::object:
+            if (depth >= BoundedJson::maximumDepth)
+                append(cutMark);
+            else
+                describeContainer(v, depth);
+            break;
+        default:
+            append("(null)");
+            break;
+        }
+    }
+
+private:
+    void describeContainer(const Value& v, std::size_t depth)
+    {
+        bool object = v.is_object();
+        append(object ? "{\n" : "(\n");
         bool first = true;
-        for (const auto& element : v) {
-            if (!first)
-                out += ",\n";
+        for (auto it = v.begin(); it != v.end() && !m_full; ++it) {
+            if (!object && !first)
+                append(",\n");
             first = false;
-            pad(indent + 1);
-            describe(element, out, indent + 1);
+            pad(depth + 1);
+            if (object) {
+                append(it.key());
+                append(" = ");
+            }
+            describe(it.value(), depth + 1);
+            if (object)
+                append(";\n");
         }
-        out += "\n";
-        pad(indent);
-        out += ")";
-        break;
+        if (!object)
+            append("\n");
+        pad(depth);
+        append(object ? "}" : ")");
     }
-    case Value::value_t::object: {
-        out += "{\n";
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            pad(indent + 1);
-            out += it.key();
-            out += " = ";
-            describe(it.value(), out, indent + 1);
-            out += ";\n";
+
+    void pad(std::size_t depth)
+    {
+        // Containers go no deeper than the limit, and their elements one more.
+        static const std::string spaces((BoundedJson::maximumDepth + 1) * 4, ' ');
+        append(std::string_view(spaces).substr(0, depth * 4));
+    }
+
+    void append(std::string_view text)
+    {
+        if (m_full)
+            return;
+        if (m_out.size() + text.size() <= descriptionLimit) {
+            m_out += text;
+            return;
         }
-        pad(indent);
-        out += "}";
-        break;
+        // Cut on a character boundary, so that the text stays valid UTF-8.
+        std::size_t room = descriptionLimit - m_out.size();
+        while (room > 0 && (static_cast<unsigned char>(text[room]) & 0xC0) == 0x80)
+            --room;
+        m_out.append(text.substr(0, room));
+        m_out += cutMark;
+        m_full = true;
     }
-    default:
-        out += "(null)";
-        break;
-    }
-}
+
+    std::string m_out;
+    bool m_full { false };
+};
 
 }
 
 std::string description(const Value& v)
 {
-    std::string out;
-    describe(v, out, 0);
-    return out;
+    // A text alone is the caller's own and is given whole.
+    if (v.is_string())
+        return v.get<std::string>();
+    Describer describer;
+    describer.describe(v, 0);
+    return describer.take();
 }
 
 std::string description(const OptionalValue& v) { return v ? description(*v) : std::string("(null)"); }

@@ -35,7 +35,9 @@ std::int32_t saturatingInt32(double);
 std::int32_t saturatingInt32(std::int64_t);
 
 // The text a "%@" format gives: a text as it is, 12.50 as "12.5", true as "1",
-// JSON null as "<null>", nothing as "(null)".
+// JSON null as "<null>", nothing as "(null)". An array or object is bounded, as it may
+// come from outside and be logged: deeper than BoundedJson reads, a container shows as
+// "...", and the whole text is cut with "..." after a megabyte.
 std::string description(const Value&);
 std::string description(const OptionalValue&);
 // The text a label shows for a value: its "%@" text, but nothing and JSON null show

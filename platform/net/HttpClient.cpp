@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/foundation/AppEnvironment.h"
+#include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/Charset.h"
 #include "platform/net/ContentType.h"
@@ -60,7 +61,7 @@ HttpResult judge(const HttpTransfer& transfer, const std::vector<std::string>& a
         result.detail = "charset " + type.charset;
         return result;
     }
-    Value parsed = Value::parse(*text, nullptr, false);
+    Value parsed = BoundedJson::parse(*text);
     if (!parsed.is_object() && !parsed.is_array()) {
         result.error = HttpError::InvalidJSON;
         return result;

@@ -1,5 +1,8 @@
 #include "platform/ui/HtmlDocument.h"
 
+#include "platform/ui/GumboArena.h"
+#include "platform/ui/HtmlNestingLimit.h"
+
 #include <gumbo.h>
 
 namespace platform {
@@ -119,11 +122,20 @@ HtmlDocument::HtmlDocument()
 HtmlDocument HtmlDocument::parse(const std::string& html)
 {
     HtmlDocument document;
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    std::optional<std::string> flattened = HtmlNestingLimit::flattened(html);
+    const std::string& page = flattened ? *flattened : html;
+    GumboArena arena;
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &GumboArena::allocate;
+    options.deallocator = &GumboArena::deallocate;
+    options.userdata = &arena;
+    // Nothing reads the parser's errors, and each one copies the stack of open elements.
+    options.max_errors = 0;
+    GumboOutput* output = gumbo_parse_with_options(&options, page.data(), page.size());
     if (!output)
         return document;
     copyTree(output->document, document.m_nodes);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    // The arena lets the output go; gumbo_destroy_output would recurse once per level.
     return document;
 }
 

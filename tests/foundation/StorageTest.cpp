@@ -135,6 +135,31 @@ TEST(Keychain, ItemsOutliveAWipedHomeAndArePrivate)
     EXPECT_FALSE(Keychain::copyMatching(query));
 }
 
+// Whatever the damage to an item's file, it reads as no item.
+TEST(Keychain, ADamagedItemReadsAsNone)
+{
+    testing_support::TempHome home;
+    KeychainQuery query { "genp", "svc", "acct", "afterFirstUnlock" };
+    ASSERT_TRUE(Keychain::add(query, "s"));
+    static const char* const damaged[] = {
+        "",
+        R"({"service":"svc","account":"acct","data":"73")",
+        "[1]",
+        R"({"service":"svc","account":"acct","data":7})",
+        R"({"service":"svc","account":"acct","data":"7"})",
+        R"({"service":"svc","account":"acct","data":"zz"})",
+        R"({"service":1,"account":"acct","data":"73"})",
+        R"({"service":"svc","account":{"a":[]},"data":"73"})",
+        R"({"service":"other","account":"acct","data":"73"})",
+    };
+    for (const char* text : damaged) {
+        ASSERT_TRUE(AtomicFile::write(Keychain::itemPath(query), text));
+        EXPECT_FALSE(Keychain::copyMatching(query)) << text;
+    }
+    ASSERT_TRUE(AtomicFile::write(Keychain::itemPath(query), R"({"service":"svc","account":"acct","data":"73"})"));
+    EXPECT_EQ(Keychain::copyMatching(query), "s");
+}
+
 TEST(DateFormat, PatternsRoundTripAndRejectImpossibleDates)
 {
     testing_support::TempHome home;

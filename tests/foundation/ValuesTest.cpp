@@ -60,7 +60,41 @@ TEST(Values, DescriptionAsFormatAtSignGivesIt)
         { Value(false), "0" },
         { Value(nullptr), "<null>" },
         { std::nullopt, "(null)" },
+        { Value::array({ 1, "a" }), "(\n    1,\n    a\n)" },
+        { Value { { "k", Value::array({ 2.5 }) }, { "n", nullptr } }, "{\n    k = (\n        2.5\n    );\n    n = <null>;\n}" },
+        { Value::array(), "(\n\n)" },
+        { Value::object(), "{\n}" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(description(c.input), c.expected) << (c.input ? c.input->dump() : "nil");
+}
+
+// A value from outside may be logged whole: its text neither descends without end nor
+// grows without bound, and a cut keeps it valid UTF-8.
+TEST(Values, DescriptionOfAHostileValueIsBounded)
+{
+    Value deep = 1;
+    for (int i = 0; i < 1000; ++i) {
+        Value outer = Value::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+    }
+    std::string text = description(deep);
+    EXPECT_EQ(text.find('1'), std::string::npos);
+    EXPECT_NE(text.find("..."), std::string::npos);
+    EXPECT_LT(text.size(), 200'000u);
+
+    // Longer than the cut, which falls inside a character of the text; and a million
+    // elements after it that it never reaches.
+    std::string han;
+    for (int i = 0; i < 700'000; ++i)
+        han += "中";
+    Value wide = Value::array({ han });
+    for (int i = 0; i < 1'000'000; ++i)
+        wide.push_back(i);
+    text = description(wide);
+    EXPECT_LE(text.size(), (1u << 20) + 3);
+    EXPECT_GT(text.size(), (1u << 20) - 16);
+    EXPECT_TRUE(text.ends_with("...")) << text.substr(text.size() - 20);
+    EXPECT_NO_THROW((void)Value(text).dump()) << "a cut in the middle of a character";
 }
