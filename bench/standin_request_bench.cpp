@@ -12,11 +12,13 @@
 // thread and back to the main loop, and the decoding of the reply.
 //
 // A third figure splits the difference: the same plain POST, made on a thread that
-// waits as the HTTP thread does (in curl_multi_poll, woken by curl_multi_wakeup) and
-// answers through the main loop, as the app's replies come. Above the plain POST it
-// costs the two hand-overs between threads, which the app cannot do without; above it,
-// the app's path costs its own work: signing, the form and headers, the transfer's
-// setting up on the shared multi handle, and the reply's decoding.
+// sleeps in curl_multi_poll until curl_multi_wakeup asks it, and answers through the
+// main loop, as the app's replies come. Above the plain POST it costs the two
+// hand-overs between threads as the kernel makes them, each a wake-up of a sleeping
+// thread. The app's path adds its own work (signing, the form and headers, the
+// transfer's setting up on the shared multi handle, the reply's decoding) but saves
+// one of those wake-ups: its HTTP thread stays awake briefly after a reply, and the
+// next request of this loop comes within that time.
 //
 // Usage: standin_request_bench [N]   (default 2000)
 
@@ -198,8 +200,7 @@ private:
             if (!m_asked.exchange(false))
                 continue;
             bool ok = m_poster.post();
-            RunLoop::main().post([answer = m_answer, ok] { answer(ok); });
-            RunLoop::main().endExternalWork();
+            RunLoop::main().postAndEndExternalWork([answer = m_answer, ok] { answer(ok); });
         }
     }
 

@@ -6,22 +6,38 @@
 
 namespace platform {
 
+namespace {
+
+// Every request signs its frame. OpenSSL 3 looks EVP_md5() up in its provider store
+// (locks included) on each use; the fetched algorithm is fetched once and kept for the
+// life of the process instead. EVP_md5() stays the fallback should the fetch fail.
+const EVP_MD* md5Algorithm()
+{
+    static const EVP_MD* algorithm = [] {
+        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
+        return fetched ? fetched : EVP_md5();
+    }();
+    return algorithm;
+}
+
+}
+
 std::array<std::uint8_t, 16> Crypto::md5(const std::string& bytes)
 {
     std::array<std::uint8_t, 16> digest {};
     unsigned int size = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_md5(), nullptr);
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, md5Algorithm(), nullptr);
     return digest;
 }
 
 std::string Crypto::md5HexUpper(const std::string& bytes)
 {
+    static const char* hex = "0123456789ABCDEF";
     auto digest = md5(bytes);
-    std::string out;
-    char buffer[3];
-    for (auto b : digest) {
-        std::snprintf(buffer, sizeof buffer, "%02X", b);
-        out += buffer;
+    std::string out(digest.size() * 2, '\0');
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+        out[2 * i] = hex[digest[i] >> 4];
+        out[2 * i + 1] = hex[digest[i] & 15];
     }
     return out;
 }

@@ -115,6 +115,20 @@ void RunLoop::endExternalWork()
     m_changed.notify_all();
 }
 
+void RunLoop::postAndEndExternalWork(Task task)
+{
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+        --m_externalWork;
+        wake = m_wakeup;
+    }
+    m_changed.notify_all();
+    if (wake)
+        wake();
+}
+
 void RunLoop::holdExternalWork()
 {
     {

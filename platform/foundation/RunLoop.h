@@ -42,6 +42,9 @@ public:
     // a background timer's tick). While any is outstanding, runUntilIdle waits for it.
     void beginExternalWork();
     void endExternalWork();
+    // Posts the result of outside work and ends that work in one step: the main thread
+    // is woken once, and never sees the result queued while the work still counts.
+    void postAndEndExternalWork(Task task);
     // Outside work that a test holds back on purpose: a request its loopback server keeps
     // unanswered until the test lets it go. runUntilIdle does not wait for held work, so
     // a test can act while a reply is known not to have come; once let go, the work is

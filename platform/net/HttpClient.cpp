@@ -155,11 +155,10 @@ void HttpClient::postForm(const std::string& url, const Value& fields, Completio
     HttpTransport::shared().start(std::move(transfer),
         [acceptable = m_options.acceptableContentTypes, completion = std::move(completion)](std::unique_ptr<HttpTransfer> done) mutable {
             HttpResult result = judge(*done, acceptable);
-            RunLoop::main().post([completion = std::move(completion), result = std::move(result)]() mutable {
+            RunLoop::main().postAndEndExternalWork([completion = std::move(completion), result = std::move(result)]() mutable {
                 if (completion)
                     completion(std::move(result));
             });
-            RunLoop::main().endExternalWork();
         });
 }
 

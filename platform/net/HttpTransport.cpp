@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <curl/curl.h>
 #include <deque>
 #include <mutex>
@@ -35,6 +37,23 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* conte
     return bytes;
 }
 
+// How long the thread stays awake for the next transfer once the last one has been
+// handed back. Requests tend to follow one another: a reply's handler sends the next
+// one, a screen loads its parts in turn. Put to sleep in poll(), the thread has to be
+// woken by the kernel for each of them, which costs tens of microseconds on a virtual
+// machine; a short watch instead picks the next transfer up as soon as it is queued.
+// Kept short, so that an idle app never burns more than this much CPU per reply.
+constexpr std::chrono::microseconds watchForNextTransfer { 50 };
+
+void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // Hands a transfer that never ran, or was taken off the multi handle, to its caller.
 void cancel(std::unique_ptr<Running> running)
 {
@@ -54,6 +73,9 @@ struct HttpTransport::State {
     std::mutex mutex;
     // Under the mutex.
     std::deque<std::unique_ptr<Running>> pending;
+    // Set with `pending` or `stopping`, cleared when the thread takes them: something is
+    // waiting for the thread. Read without the mutex while the thread watches.
+    std::atomic<bool> news { false };
     std::thread thread;
     bool closed { false };
     bool stopping { false };
@@ -64,7 +86,10 @@ struct HttpTransport::State {
     // The transport thread's steps: a transfer that arrived goes onto the multi handle;
     // a finished one is handed to its caller; on close, every transfer is cancelled.
     void startTransfer(std::unique_ptr<Running>);
-    void collectFinished();
+    // Answers whether a transfer was handed back.
+    bool collectFinished();
+    // Whether news came within the watch.
+    bool watchForNews() const;
     void cancelAll(std::deque<std::unique_ptr<Running>> arrived);
 };
 
@@ -104,6 +129,7 @@ void HttpTransport::start(std::unique_ptr<HttpTransfer> transfer, Finished finis
         std::lock_guard lock(m_state->mutex);
         if (!m_state->closed) {
             m_state->pending.push_back(std::move(running));
+            m_state->news = true;
             if (!m_state->thread.joinable())
                 m_state->thread = std::thread([this] { loop(); });
         }
@@ -122,6 +148,7 @@ void HttpTransport::close()
         std::lock_guard lock(m_state->mutex);
         m_state->closed = true;
         m_state->stopping = true;
+        m_state->news = true;
         thread = std::move(m_state->thread);
     }
     if (thread.joinable()) {
@@ -147,6 +174,7 @@ void HttpTransport::loop()
             std::lock_guard lock(m_state->mutex);
             arrived.swap(m_state->pending);
             stopping = m_state->stopping;
+            m_state->news = false;
         }
         if (stopping) {
             m_state->cancelAll(std::move(arrived));
@@ -156,7 +184,11 @@ void HttpTransport::loop()
             m_state->startTransfer(std::move(running));
         int stillRunning = 0;
         curl_multi_perform(m_state->multi, &stillRunning);
-        m_state->collectFinished();
+        bool handedBack = m_state->collectFinished();
+        // With transfers still under way the thread waits for their sockets as well, so
+        // it only watches when nothing else needs it.
+        if (handedBack && m_state->active.empty() && m_state->watchForNews())
+            continue; // the wake-up that came with the news is read by a later poll
         curl_multi_poll(m_state->multi, nullptr, 0, 1000, nullptr);
     }
 }
@@ -218,8 +250,20 @@ void HttpTransport::State::startTransfer(std::unique_ptr<Running> owned)
     curl_multi_add_handle(multi, easy);
 }
 
-void HttpTransport::State::collectFinished()
+bool HttpTransport::State::watchForNews() const
 {
+    auto until = std::chrono::steady_clock::now() + watchForNextTransfer;
+    while (!news.load(std::memory_order_acquire)) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        relax();
+    }
+    return true;
+}
+
+bool HttpTransport::State::collectFinished()
+{
+    bool handedBack = false;
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE)
@@ -257,7 +301,9 @@ void HttpTransport::State::collectFinished()
         curl_slist_free_all(running->headers);
         std::unique_ptr<Running> done(running);
         done->finished(std::move(done->transfer));
+        handedBack = true;
     }
+    return handedBack;
 }
 
 }

@@ -203,11 +203,10 @@ void WebView::fetch(const std::shared_ptr<Navigation>& navigation)
     RunLoop::main().beginExternalWork();
     HttpTransport::shared().start(std::move(transfer), [weak, navigation](std::unique_ptr<HttpTransfer> done) {
         std::shared_ptr<const HttpTransfer> result(std::move(done));
-        RunLoop::main().post([weak, navigation, result] {
+        RunLoop::main().postAndEndExternalWork([weak, navigation, result] {
             if (auto self = weak.lock())
                 self->arrived(navigation, *result);
         });
-        RunLoop::main().endExternalWork();
     });
 }
 

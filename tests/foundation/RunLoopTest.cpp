@@ -83,6 +83,20 @@ TEST(RunLoop, QuitEndsTheWaitForOutsideWorkFromAnyThread)
     EXPECT_FALSE(loop.isQuitting());
 }
 
+TEST(RunLoop, OutsideWorkThatHandsBackAndEndsInOneStepIsWaitedForAndItsResultRun)
+{
+    testing_support::TempHome home;
+    auto& loop = RunLoop::main();
+    int ran = 0;
+    loop.beginExternalWork();
+    std::thread worker([&] { loop.postAndEndExternalWork([&] { ++ran; }); });
+    loop.runUntilIdle();
+    worker.join();
+    EXPECT_EQ(ran, 1);
+    // The work no longer counts: nothing is left to wait for.
+    EXPECT_EQ(loop.runUntilIdle(), 0);
+}
+
 TEST(RunLoop, DiscardingAtTheEndOfARunDropsWhatOutsideWorkHandsBack)
 {
     testing_support::TempHome home;
