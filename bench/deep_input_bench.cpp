@@ -11,6 +11,7 @@
 //
 // Usage: deep_input_bench [LEVELS...]   (default 1 5000 20000 100000; 1 is an ordinary reply)
 
+#include "bench/BenchHome.h"
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Log.h"
@@ -99,13 +100,10 @@ int main(int argc, char** argv)
     if (depths.empty())
         depths = { 1, 5000, 20000, 100000 };
 
-    std::string root = (std::filesystem::temp_directory_path() / "tallowick-bench-XXXXXX").string();
-    if (!::mkdtemp(root.data()))
+    BenchHome home("tallowick-bench");
+    if (home.root().empty())
         return 1;
     auto& env = AppEnvironment::shared();
-    env.setHomeDirectory(root + "/home");
-    env.setKeychainDirectory(root + "/keychain");
-    env.setAdvertisingTrackingEnabled(false);
 
     // The reply log goes to the console in the app; here only its size is kept.
     std::atomic<std::size_t> logged { 0 };
@@ -165,7 +163,5 @@ int main(int argc, char** argv)
     server.stop();
     listening.join();
     Log::setSink(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
     return 0;
 }

@@ -10,6 +10,7 @@
 //
 // Usage: request_bench [N]   (default 2000)
 
+#include "bench/BenchHome.h"
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
@@ -184,13 +185,10 @@ int main(int argc, char** argv)
     if (n <= 0)
         n = 2000;
 
-    std::string root = (std::filesystem::temp_directory_path() / "tallowick-bench-XXXXXX").string();
-    if (!::mkdtemp(root.data()))
+    BenchHome home("tallowick-bench");
+    if (home.root().empty())
         return 1;
     auto& env = AppEnvironment::shared();
-    env.setHomeDirectory(root + "/home");
-    env.setKeychainDirectory(root + "/keychain");
-    env.setAdvertisingTrackingEnabled(false);
 
     curl_global_init(CURL_GLOBAL_DEFAULT);
     {
@@ -228,7 +226,5 @@ int main(int argc, char** argv)
         std::printf("plain libcurl POST, one handle:      %8.1f us each   ratio %.2fx\n", us(reused), sender / reused);
         std::printf("target: BaseRequest at most 1.20x the plain POST\n");
     }
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
     return 0;
 }

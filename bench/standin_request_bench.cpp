@@ -22,6 +22,7 @@
 //
 // Usage: standin_request_bench [N]   (default 2000)
 
+#include "bench/BenchHome.h"
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
@@ -220,13 +221,10 @@ int main(int argc, char** argv)
     if (n <= 0)
         n = 2000;
 
-    std::string root = (std::filesystem::temp_directory_path() / "tallowick-standin-bench-XXXXXX").string();
-    if (!::mkdtemp(root.data()))
+    BenchHome home("tallowick-standin-bench");
+    if (home.root().empty())
         return 1;
     auto& env = AppEnvironment::shared();
-    env.setHomeDirectory(root + "/home");
-    env.setKeychainDirectory(root + "/keychain");
-    env.setAdvertisingTrackingEnabled(false);
     RunLoop::main().useRealClock();
     curl_global_init(CURL_GLOBAL_DEFAULT);
 
@@ -234,7 +232,7 @@ int main(int argc, char** argv)
     {
         standin::ServerOptions options;
         options.port = 0;
-        options.dataDir = root + "/standin";
+        options.dataDir = home.root() + "/standin";
         options.logRequests = false;
         // Only refusals and faults are logged, and none is expected.
         options.log = [](const std::string& line) { std::fprintf(stderr, "stand-in: %s\n", line.c_str()); };
@@ -275,7 +273,5 @@ int main(int argc, char** argv)
             HttpTransport::shared().close();
         }
     }
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
     return status;
 }

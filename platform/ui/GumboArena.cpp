@@ -15,6 +15,16 @@ GumboArena::~GumboArena()
     }
 }
 
+GumboOptions GumboArena::parserOptions()
+{
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &GumboArena::allocate;
+    options.deallocator = &GumboArena::deallocate;
+    options.userdata = this;
+    options.max_errors = 0;
+    return options;
+}
+
 void* GumboArena::allocate(void* arena, std::size_t size)
 {
     auto* self = static_cast<GumboArena*>(arena);

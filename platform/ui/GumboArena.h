@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <gumbo.h>
 
 namespace platform {
 
@@ -14,6 +15,10 @@ public:
     ~GumboArena();
     GumboArena(const GumboArena&) = delete;
     GumboArena& operator=(const GumboArena&) = delete;
+
+    // The parser's options for a run whose memory is this arena's, without the list of
+    // parse errors: nothing reads it, and each error copies the stack of open elements.
+    GumboOptions parserOptions();
 
     // gumbo's allocator and deallocator, with the arena as their user data.
     static void* allocate(void* arena, std::size_t size);

@@ -125,12 +125,7 @@ HtmlDocument HtmlDocument::parse(const std::string& html)
     std::optional<std::string> flattened = HtmlNestingLimit::flattened(html);
     const std::string& page = flattened ? *flattened : html;
     GumboArena arena;
-    GumboOptions options = kGumboDefaultOptions;
-    options.allocator = &GumboArena::allocate;
-    options.deallocator = &GumboArena::deallocate;
-    options.userdata = &arena;
-    // Nothing reads the parser's errors, and each one copies the stack of open elements.
-    options.max_errors = 0;
+    GumboOptions options = arena.parserOptions();
     GumboOutput* output = gumbo_parse_with_options(&options, page.data(), page.size());
     if (!output)
         return document;

@@ -42,17 +42,6 @@ std::string nestedJson()
     return text + std::string(levels, '}');
 }
 
-std::string hex(const std::string& bytes)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
 bool contains(const std::vector<std::string>& texts, const std::string& text)
 {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -124,9 +113,9 @@ TEST(DeepInput, EachKindTakesItsFailurePath)
                 static const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
                 ASSERT_TRUE(identifier && std::regex_match(*identifier, uuid)) << "a new identifier, as for a damaged item";
                 EXPECT_EQ(KeychainIDFA::getIdfaString(), identifier) << "and it replaces the item";
-                // The item file itself nested too deep.
+                // The item file itself nested too deep (its data, "78", is "x" in hex).
                 KeychainIDFA::deleteIDFA();
-                ASSERT_TRUE(AtomicFile::write(Keychain::itemPath(query), R"({"data":")" + hex("x") + R"(","service":)" + nestedJson() + "}"));
+                ASSERT_TRUE(AtomicFile::write(Keychain::itemPath(query), R"({"data":"78","service":)" + nestedJson() + "}"));
                 EXPECT_FALSE(Keychain::copyMatching(query));
             } },
         { "settings file",

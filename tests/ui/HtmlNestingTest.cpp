@@ -105,11 +105,7 @@ TEST(GumboArena, LetsGoOfATreeOfAnyDepth)
 {
     std::string page = body(repeated("<div><object></div>", 200000) + "底");
     GumboArena arena;
-    GumboOptions options = kGumboDefaultOptions;
-    options.allocator = &GumboArena::allocate;
-    options.deallocator = &GumboArena::deallocate;
-    options.userdata = &arena;
-    options.max_errors = 0;
+    GumboOptions options = arena.parserOptions();
     GumboOutput* output = gumbo_parse_with_options(&options, page.data(), page.size());
     ASSERT_TRUE(output);
     std::size_t depth = 0;
