@@ -1,23 +1,10 @@
 #include "tools/standin-server/standin/ChunkFraming.h"
 
+#include "tools/standin-server/standin/TextRules.h"
+
 #include <algorithm>
 
 namespace standin {
-
-namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}
 
 bool ChunkFraming::fail(std::string problem)
 {
@@ -34,7 +21,7 @@ bool ChunkFraming::take(std::string_view bytes)
         switch (m_state) {
         case State::SizeStart:
         case State::Size:
-            if (int digit = hexDigit(c); digit >= 0) {
+            if (int digit = TextRules::hexDigitValue(c); digit >= 0) {
                 if (++m_sizeDigits > maxSizeDigits)
                     return fail("chunk size of more than " + std::to_string(maxSizeDigits) + " digits");
                 m_size = m_size * 16 + static_cast<std::uint64_t>(digit);

@@ -1,21 +1,12 @@
 #include "tools/standin-server/standin/RequestFrame.h"
 
+#include "tools/standin-server/standin/TextRules.h"
+
 #include <openssl/evp.h>
 
 namespace standin {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // Percent-decoding of one key or value; "+" is a space as in any HTML form.
 bool percentDecode(std::string_view in, std::string& out)
@@ -29,8 +20,8 @@ bool percentDecode(std::string_view in, std::string& out)
         } else if (c == '%') {
             if (i + 2 >= in.size())
                 return false;
-            int high = hexValue(in[i + 1]);
-            int low = hexValue(in[i + 2]);
+            int high = TextRules::hexDigitValue(in[i + 1]);
+            int low = TextRules::hexDigitValue(in[i + 2]);
             if (high < 0 || low < 0)
                 return false;
             out.push_back(static_cast<char>(high * 16 + low));
@@ -72,7 +63,7 @@ bool isDeviceIdentifier(std::string_view text)
         return false;
     for (size_t i = 0; i < text.size(); ++i) {
         bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text[i] != '-' : hexValue(text[i]) < 0)
+        if (dash ? text[i] != '-' : TextRules::hexDigitValue(text[i]) < 0)
             return false;
     }
     return true;

@@ -37,6 +37,18 @@ public:
         return count;
     }
 
+    // The value of a hexadecimal digit of either case; -1 for any other character.
+    static int hexDigitValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    }
+
     // The text with everything but the unreserved characters of a URL as %XX.
     static std::string percentEncoded(std::string_view text)
     {
