@@ -83,7 +83,7 @@ private:
     // The bytes of a refusal that the HTTP layer does not write itself; it is logged as
     // the others are.
     std::string ownRefusal(const httplib::Request&, int status, const char* statusText, const std::string& reason) const;
-    // Answers a request whose line alone went past maxRequestBytes.
+    // Answers a request whose line alone went past maxHeadBytes.
     void refuseLongRequestLine(ConnectionStream&) const;
     // Answers and closes a connection that no worker can take, for `reason`: the limit of
     // connections is open, or no thread could be made for it.
