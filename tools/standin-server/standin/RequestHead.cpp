@@ -107,9 +107,7 @@ void RequestHead::takeByte(char byte)
             m_framingValues = isName(m_name, "Content-Length") ? &m_lengths : isName(m_name, "Transfer-Encoding") ? &m_codings : nullptr;
             m_state = State::Value;
         } else if (byte == '\r' || byte == '\n') {
-            fail("header line " + GuardedHttpServer::printable(m_name) + " without a colon");
-            m_state = State::Value;
-            takeByte(byte);
+            readOnAsValue("header line " + GuardedHttpServer::printable(m_name) + " without a colon", byte);
         } else {
             m_name.push_back(byte);
         }
@@ -125,28 +123,27 @@ void RequestHead::takeByte(char byte)
         }
         return;
     case State::ValueReturn:
-        if (byte == '\n') {
+        if (byte == '\n')
             endLine();
-            return;
-        }
-        fail("header line not ended by CRLF");
-        m_state = State::Value;
-        takeByte(byte);
+        else
+            readOnAsValue("header line not ended by CRLF", byte);
         return;
     case State::EndReturn:
-        if (byte == '\n') {
+        if (byte == '\n')
             m_state = State::Ended;
-            return;
-        }
-        if (!beginLine())
-            return;
-        fail("header line not ended by CRLF");
-        m_state = State::Value;
-        takeByte(byte);
+        else if (beginLine())
+            readOnAsValue("header line not ended by CRLF", byte);
         return;
     case State::Ended:
         return;
     }
+}
+
+void RequestHead::readOnAsValue(std::string problem, char byte)
+{
+    fail(std::move(problem));
+    m_state = State::Value;
+    takeByte(byte);
 }
 
 bool RequestHead::beginLine()

@@ -44,6 +44,9 @@ private:
     // False, with the head over its limits, when the line about to begin is one too many.
     bool beginLine();
     void endLine();
+    // Records the problem, then reads the rest of the line from `byte` as a value that
+    // frames nothing.
+    void readOnAsValue(std::string problem, char byte);
     void fail(std::string problem);
 
     std::size_t m_maxBytes;
