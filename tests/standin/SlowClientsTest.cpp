@@ -47,12 +47,14 @@ std::vector<std::unique_ptr<RawConnection>> holdConnections(int port, int rounds
 
 class SlowClients : public StandinFixture {
 protected:
-    // Restarts the server with these limits for idle connections and for requests.
+    // Restarts the server with these limits for idle connections and for requests, and
+    // a connection's time for requests long enough for one of each.
     void restartWithLimits(std::chrono::milliseconds idle, std::chrono::milliseconds request)
     {
         standin::ServerOptions options = testOptions();
         options.limits.idle = idle;
         options.limits.request = request;
+        options.limits.connection = idle + request;
         restartWith(options);
     }
 };
@@ -87,6 +89,7 @@ TEST_F(SlowClients, AConnectionBeyondTheLimitIsRefusedAtOnce)
     standin::ServerOptions options = testOptions();
     options.limits.idle = 1h;
     options.limits.request = 1h;
+    options.limits.connection = 2h;
     options.limits.connections = 2 * std::size(holders);
     restartWith(options);
 
@@ -197,6 +200,7 @@ TEST_F(SlowClients, AConnectionWithoutAThreadIsRefusedAndClosed)
     standin::ServerOptions options = testOptions();
     options.limits.idle = 1h;
     options.limits.request = 1h;
+    options.limits.connection = 2h;
     options.limits.connections = 2;
     options.makeWorkerThread = [threadsLeft](std::function<void()> body) {
         if (threadsLeft->fetch_sub(1) <= 0)
