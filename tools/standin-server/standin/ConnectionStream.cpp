@@ -175,10 +175,6 @@ ssize_t ConnectionStream::read(char* into, size_t size)
 ssize_t ConnectionStream::write(const char* data, size_t size)
 {
     m_replyStarted = true;
-    if (!m_writing) {
-        m_writing = true;
-        m_writeDeadline = Clock::now() + m_writeLimit;
-    }
     if (m_writeFailed)
         return -1;
     m_output.append(data, size);
@@ -195,6 +191,12 @@ bool ConnectionStream::flush()
 
 bool ConnectionStream::flushPending() const
 {
+    // The limit is on the client taking the reply, from when its first bytes are handed
+    // to it; the server's own work on it before does not count.
+    if (!m_writing && !m_output.empty()) {
+        m_writing = true;
+        m_writeDeadline = Clock::now() + m_writeLimit;
+    }
     size_t sent = 0;
     while (!m_writeFailed && sent < m_output.size()) {
         if (waitUntil(POLLOUT, m_writeDeadline) != Wait::Ready) {

@@ -86,10 +86,10 @@ private:
     size_t m_requestByteLimit;
     Clock::time_point m_closeBy;
     Clock::time_point m_readDeadline;
-    // Set by the first write after a read: the whole of what is written up to the next
-    // read must be taken by then.
-    Clock::time_point m_writeDeadline;
-    bool m_writing { false };
+    // Set as the first bytes written after a read are sent: the whole of what is written
+    // up to the next read must be taken by then. Set from const flushes too.
+    mutable Clock::time_point m_writeDeadline;
+    mutable bool m_writing { false };
     size_t m_requestBytes { 0 };
     bool m_requestTimedOut { false };
     bool m_requestTooLarge { false };
