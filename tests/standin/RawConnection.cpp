@@ -9,10 +9,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
-RawConnection::RawConnection(int port)
+RawConnection::RawConnection(int port, int receiveBuffer)
 {
     m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Before the connection is made, for the window it offers to be that small.
+    if (m_socket >= 0 && receiveBuffer > 0)
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -56,6 +60,19 @@ bool RawConnection::readUntilClosed(std::chrono::milliseconds limit)
 bool RawConnection::readUntil(std::string_view text, std::chrono::milliseconds limit)
 {
     return read(limit, [&] { return m_received.find(text) != std::string::npos; }) == Read::Done;
+}
+
+bool RawConnection::readSlowlyUntilClosed(size_t bytes, std::chrono::milliseconds pause, std::chrono::milliseconds limit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        size_t wanted = m_received.size() + bytes;
+        Read result = read(left, [&] { return m_received.size() >= wanted; });
+        if (result != Read::Done)
+            return result == Read::Closed;
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 RawConnection::Read RawConnection::read(std::chrono::milliseconds limit, const std::function<bool()>& done)

@@ -9,7 +9,9 @@
 // requests no HTTP client would send, and for clients that stop halfway and hold on.
 class RawConnection {
 public:
-    explicit RawConnection(int port);
+    // A `receiveBuffer` of other than 0 bytes makes the kernel's receive buffer that small,
+    // so that little of a reply waits in it for a client that reads slowly.
+    explicit RawConnection(int port, int receiveBuffer = 0);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
@@ -24,6 +26,10 @@ public:
     // Reads until what was read holds the text; false when it has not come within the
     // limit or the server closed the connection first.
     bool readUntil(std::string_view text, std::chrono::milliseconds limit);
+    // Reads as a client that takes its reply slowly: `bytes` or so at a time with a pause
+    // after each, until the server closes the connection; false when it has not closed it
+    // within the limit.
+    bool readSlowlyUntilClosed(size_t bytes, std::chrono::milliseconds pause, std::chrono::milliseconds limit);
     // TCP segments with data that have come in on the connection so far.
     unsigned dataSegmentsReceived() const;
     // What was read, and the status of the reply in it (0 when there was none).

@@ -166,6 +166,31 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
     };
     auto chunked = [&](const std::string& body) { return chunkSize(body) + "\r\n" + body + "\r\n0\r\n\r\n"; };
     const std::string chunkedHead = head + "Transfer-Encoding: chunked\r\n\r\n";
+    // A GET whose body is a request of its own: read as a second request wherever the
+    // length that frames it is lost.
+    const std::string smuggled = "GET /standin/web/ad301.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string getHead = "GET /standin/web/ad301.html HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string smuggledLength = std::to_string(smuggled.size());
+    // A GET of 100 header lines and 65536 bytes in all, at both limits of a head, with
+    // `over` bytes more.
+    auto headAtLimits = [&](size_t over) {
+        std::string text = getHead + "Connection: close\r\n";
+        for (size_t line = 2; line < standin::HttpLimits::maxHeaderLines; ++line) {
+            std::string name = "X-Pad-" + std::to_string(line) + ": ";
+            size_t bytes = (standin::HttpLimits::maxHeadBytes - 2 - text.size()) / (standin::HttpLimits::maxHeaderLines - line);
+            text += name + std::string(bytes - name.size() - 2 + (line + 1 == standin::HttpLimits::maxHeaderLines ? over : 0), 'a') + "\r\n";
+        }
+        return text + "\r\n";
+    };
+    // Header lines after `head` up to `lines` in all, each `bytes` long.
+    auto headerLines = [&](size_t lines, size_t bytes) {
+        std::string text;
+        for (size_t i = 2; i < lines; ++i) {
+            std::string name = "X-Line-" + std::to_string(i) + ": ";
+            text += name + std::string(bytes - name.size() - 2, 'a') + "\r\n";
+        }
+        return text;
+    };
     static const struct {
         const char* name;
         std::string request;
@@ -195,15 +220,31 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
         { "a NUL in a header value", head + "X-Note: a" + std::string(1, '\0') + "b\r\nContent-Length: 17\r\n\r\n" + form, 400,
             "400 header X-Note holds a control character" },
         { "a request line of a megabyte", "GET /standin/sms?phone=" + megabyte + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 414,
-            "414 request line over 262144 bytes" },
-        { "a method of a megabyte", megabyte + " /standin/sms HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400, "400 method over 262144 bytes" },
+            "414 request line over 65536 bytes" },
+        { "a method of a megabyte", megabyte + " /standin/sms HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400, "400 method over 65536 bytes" },
         { "endless headers", head + [] {
              std::string lines;
              for (int i = 0; lines.size() <= standin::HttpLimits::maxRequestBytes; ++i)
                  lines += "X-Line-" + std::to_string(i) + ": 1\r\n";
              return lines;
          }() + "Content-Length: 17\r\n\r\n" + form,
-            400, "400 request over 262144 bytes" },
+            431, "431 head over 100 header lines" },
+        { "one header line too many", head + headerLines(standin::HttpLimits::maxHeaderLines, 16) + "Content-Length: 17\r\n\r\n" + form, 431,
+            "431 head over 100 header lines" },
+        { "a head one byte over its limit", headAtLimits(1), 431, "431 head over 65536 bytes" },
+        { "a head of long lines over its bytes", head + headerLines(20, 4000) + "Content-Length: 17\r\n\r\n" + form, 431,
+            "431 head over 65536 bytes" },
+        { "a blank before a colon", getHead + "Content-Length : " + smuggledLength + "\r\n\r\n" + smuggled, 400,
+            "400 blank before the colon of header Content-Length" },
+        { "a length on a folded line", getHead + "X-Note: a\r\n Content-Length: " + smuggledLength + "\r\n\r\n" + smuggled, 400,
+            "400 header line folded onto the one before" },
+        { "a length on a line ended by LF alone", getHead + "Content-Length: " + smuggledLength + "\n\r\n" + smuggled, 400,
+            "400 header line not ended by CRLF" },
+        { "a header line without a colon", head + "Content-Length 17\r\n\r\n" + form, 400, "400 header line Content-Length 17 without a colon" },
+        { "a header name that is not a token", head + "X Note: 1\r\nContent-Length: 17\r\n\r\n" + form, 400, "400 header name X Note is not a token" },
+        { "a length in escapes", head + "Content-Length: %31%37\r\n\r\n" + form, 400, "400 Content-Length %31%37 is not a number" },
+        { "a coding in escapes", head + "Transfer-Encoding: %63hunked\r\n\r\n" + chunked(form), 400,
+            "400 Transfer-Encoding %63hunked is not a plain coding" },
         { "chunks too small for their framing", head + "Transfer-Encoding: chunked\r\n\r\n" + [] {
              std::string chunks;
              while (chunks.size() <= standin::HttpLimits::maxRequestBytes)
@@ -243,4 +284,11 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
     size_t second = sound.received().find("HTTP/1.1 200", 1);
     ASSERT_NE(second, std::string::npos) << sound.received();
     EXPECT_NE(sound.received().find("\"phone\":\"13900000010\"", second), std::string::npos) << sound.received();
+
+    // A head at both its limits is read.
+    RawConnection full(m_server->port());
+    ASSERT_EQ(headAtLimits(0).size(), standin::HttpLimits::maxHeadBytes);
+    full.send(headAtLimits(0));
+    ASSERT_TRUE(full.readUntilClosed(std::chrono::seconds(30)));
+    EXPECT_EQ(full.status(), 200) << full.received().substr(0, 200);
 }

@@ -73,7 +73,7 @@ TEST(StandinStartup, ASeedFileThatDoesNotReadStopsTheStart)
     } cases[] = {
         { "an object nested 100 000 levels", "config.json", nested("{\"a\":", "1", "}", 100000), "config.json is nested deeper than 64 levels" },
         { "an array nested 100 000 levels", "messages.json", nested("[", "", "]", 100000), "messages.json is nested deeper than 64 levels" },
-        { "one level too deep inside a sound list", "items.json", "[{\"id\":1,\"price\":1,\"more\":" + nested("[", "", "]", 64) + "}]",
+        { "65 levels: one too deep inside a sound list", "items.json", "[{\"id\":1,\"price\":1,\"more\":" + nested("[", "", "]", 63) + "}]",
             "items.json is nested deeper than 64 levels" },
         { "not JSON", "mall.json", "{\"goods\":", "mall.json is not the expected JSON" },
     };
@@ -97,8 +97,8 @@ TEST(StandinStartup, ASeedFileThatDoesNotReadStopsTheStart)
             EXPECT_NE(std::string(error.what()).find(test.message), std::string::npos) << error.what();
         }
     }
-    // Nested as deep as allowed, the same list reads.
-    standin::StandinServer server(seededWith("items.json", "[{\"id\":1,\"price\":1,\"more\":" + nested("[", "", "]", 63) + "}]"));
+    // Nested as deep as allowed, 64 levels with the list and its item, the same list reads.
+    standin::StandinServer server(seededWith("items.json", "[{\"id\":1,\"price\":1,\"more\":" + nested("[", "", "]", 62) + "}]"));
     EXPECT_TRUE(server.start());
     server.stop();
 

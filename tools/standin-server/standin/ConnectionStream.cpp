@@ -29,16 +29,18 @@ void numericAddress(const sockaddr_storage& address, socklen_t length, std::stri
 
 }
 
-ConnectionStream::ConnectionStream(int socket, int stopEvent, std::chrono::milliseconds writeLimit, size_t requestByteLimit)
+ConnectionStream::ConnectionStream(int socket, int stopEvent, std::chrono::milliseconds writeLimit, size_t requestByteLimit, Clock::time_point closeBy)
     : m_socket(socket)
     , m_stopEvent(stopEvent)
     , m_writeLimit(writeLimit)
     , m_requestByteLimit(requestByteLimit)
+    , m_closeBy(closeBy)
 {
 }
 
 ConnectionStream::Wait ConnectionStream::waitUntil(short events, Clock::time_point deadline) const
 {
+    deadline = std::min(deadline, m_closeBy);
     for (;;) {
         auto now = Clock::now();
         if (now >= deadline)
@@ -78,9 +80,9 @@ ssize_t ConnectionStream::fill(Clock::time_point deadline)
     }
 }
 
-bool ConnectionStream::waitForRequest(std::chrono::milliseconds limit)
+bool ConnectionStream::waitForRequest(Clock::time_point deadline)
 {
-    return m_begin < m_end || fill(Clock::now() + limit) > 0;
+    return m_begin < m_end || fill(deadline) > 0;
 }
 
 void ConnectionStream::startRequest(Clock::time_point deadline)
@@ -90,8 +92,8 @@ void ConnectionStream::startRequest(Clock::time_point deadline)
     m_requestTimedOut = false;
     m_requestTooLarge = false;
     m_replyStarted = false;
-    m_lineEnded = false;
-    m_methodEnded = false;
+    m_writing = false;
+    m_head = RequestHead(HttpLimits::maxHeadBytes, HttpLimits::maxHeaderLines);
     m_body = Body::None;
     m_bodyLeft = 0;
     m_chunks = ChunkFraming();
@@ -133,15 +135,18 @@ bool ConnectionStream::is_readable() const
 
 bool ConnectionStream::is_writable() const
 {
-    return waitUntil(POLLOUT, Clock::now() + m_writeLimit) == Wait::Ready;
+    return waitUntil(POLLOUT, m_writing ? m_writeDeadline : Clock::now() + m_writeLimit) == Wait::Ready;
 }
 
 ssize_t ConnectionStream::read(char* into, size_t size)
 {
+    m_writing = false;
     if (m_requestBytes >= m_requestByteLimit) {
         m_requestTooLarge = true;
         return -1;
     }
+    if (m_head.tooLarge())
+        return -1;
     size = std::min(size, m_requestByteLimit - m_requestBytes);
     if (m_begin == m_end) {
         ssize_t got = fill(m_readDeadline);
@@ -149,15 +154,18 @@ ssize_t ConnectionStream::read(char* into, size_t size)
             return got;
     }
     size_t taken = std::min(size, m_end - m_begin);
+    if (!m_head.ended()) {
+        // A read ends with the head: the body's bytes are framed once the head is judged.
+        // None are left when the head is over its limits.
+        taken = m_head.take(std::string_view(m_buffer + m_begin, taken));
+        if (taken == 0)
+            return -1;
+    }
     std::string_view bytes(m_buffer + m_begin, taken);
     if (m_body == Body::Chunked && !m_chunks.take(bytes))
         return -1;
     if (m_body == Body::Length)
         m_bodyLeft -= std::min<std::uint64_t>(m_bodyLeft, taken);
-    for (size_t i = 0; i < taken && !m_lineEnded; ++i) {
-        m_methodEnded = m_methodEnded || bytes[i] == ' ';
-        m_lineEnded = bytes[i] == '\n';
-    }
     std::memcpy(into, bytes.data(), taken);
     m_begin += taken;
     m_requestBytes += taken;
@@ -183,10 +191,15 @@ bool ConnectionStream::flush()
 
 bool ConnectionStream::flushPending() const
 {
+    // The limit is on the client taking the reply, from when its first bytes are handed
+    // to it; the server's own work on it before does not count.
+    if (!m_writing && !m_output.empty()) {
+        m_writing = true;
+        m_writeDeadline = Clock::now() + m_writeLimit;
+    }
     size_t sent = 0;
-    auto deadline = Clock::now() + m_writeLimit;
     while (!m_writeFailed && sent < m_output.size()) {
-        if (waitUntil(POLLOUT, deadline) != Wait::Ready) {
+        if (waitUntil(POLLOUT, m_writeDeadline) != Wait::Ready) {
             m_writeFailed = true;
             break;
         }
@@ -199,8 +212,6 @@ bool ConnectionStream::flushPending() const
             break;
         }
         sent += static_cast<size_t>(done);
-        // The limit is on a client that takes nothing, not on a long reply.
-        deadline = Clock::now() + m_writeLimit;
     }
     m_output.clear();
     return !m_writeFailed;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "tools/standin-server/standin/ChunkFraming.h"
+#include "tools/standin-server/standin/HttpLimits.h"
+#include "tools/standin-server/standin/RequestHead.h"
 
 #include <httplib.h>
 
@@ -12,8 +14,10 @@
 namespace standin {
 
 // One client connection as the HTTP layer reads and writes it. Every wait ends at a
-// deadline, or at once when the server stops (its stop event turns readable), so no
-// client holds the worker that serves it longer than the limits allow. Reads are
+// deadline, and at the latest when the connection's time is up or at once when the server
+// stops (its stop event turns readable), so no client holds the worker that serves it
+// longer than the limits allow. A request's head is followed as it is read (RequestHead),
+// and cut off at its limits of lines and bytes. Reads are
 // buffered: the HTTP layer reads a request's head a byte at a time. So are writes, until
 // flush(): the HTTP layer writes a reply's head and body apart, and a client that
 // acknowledges late would hold the body back by the length of its delayed
@@ -22,12 +26,14 @@ class ConnectionStream final : public httplib::Stream {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Neither descriptor is owned. A request may send `requestByteLimit` bytes at most.
-    ConnectionStream(int socket, int stopEvent, std::chrono::milliseconds writeLimit, size_t requestByteLimit);
+    // Neither descriptor is owned. A request may send `requestByteLimit` bytes at most; a
+    // reply must have been taken within `writeLimit` of its first byte; nothing waits past
+    // `closeBy`.
+    ConnectionStream(int socket, int stopEvent, std::chrono::milliseconds writeLimit, size_t requestByteLimit, Clock::time_point closeBy);
 
-    // True once the first byte of the next request is here; false when the limit passed
+    // True once the first byte of the next request is here; false when the deadline passed
     // first, the client closed the connection or the server stops.
-    bool waitForRequest(std::chrono::milliseconds limit);
+    bool waitForRequest(Clock::time_point deadline);
     // The rest of the current request must have come by `deadline`.
     void startRequest(Clock::time_point deadline);
     // Whether a read of the current request gave up at its deadline or at its byte
@@ -35,9 +41,8 @@ public:
     bool requestTimedOut() const { return m_requestTimedOut; }
     bool requestTooLarge() const { return m_requestTooLarge; }
     bool replyStarted() const { return m_replyStarted; }
-    // Whether the current request's line has ended, and its method before it.
-    bool requestLineEnded() const { return m_lineEnded; }
-    bool methodEnded() const { return m_methodEnded; }
+    // The current request's head as it came, so far.
+    const RequestHead& head() const { return m_head; }
 
     // What follows the head just read: a body of that many bytes, or a chunked one whose
     // framing reads must keep to (a read that breaks it fails).
@@ -79,13 +84,17 @@ private:
     int m_stopEvent;
     std::chrono::milliseconds m_writeLimit;
     size_t m_requestByteLimit;
+    Clock::time_point m_closeBy;
     Clock::time_point m_readDeadline;
+    // Set as the first bytes written after a read are sent: the whole of what is written
+    // up to the next read must be taken by then. Set from const flushes too.
+    mutable Clock::time_point m_writeDeadline;
+    mutable bool m_writing { false };
     size_t m_requestBytes { 0 };
     bool m_requestTimedOut { false };
     bool m_requestTooLarge { false };
     bool m_replyStarted { false };
-    bool m_lineEnded { false };
-    bool m_methodEnded { false };
+    RequestHead m_head { HttpLimits::maxHeadBytes, HttpLimits::maxHeaderLines };
     enum class Body { None, Length, Chunked };
     Body m_body { Body::None };
     std::uint64_t m_bodyLeft { 0 };

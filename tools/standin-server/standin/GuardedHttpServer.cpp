@@ -4,6 +4,7 @@
 #include "tools/standin-server/standin/TextRules.h"
 #include "tools/standin-server/standin/WorkerPool.h"
 
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <strings.h>
@@ -22,12 +23,14 @@ namespace {
 // worker that serves it, inside process_and_close_socket().
 struct ConnectionOnThread {
     ConnectionStream& stream;
+    // No request begins on the connection after this.
+    ConnectionStream::Clock::time_point requestsEnd;
     bool closeAfterReply { false };
 };
 
 thread_local ConnectionOnThread* t_connection = nullptr;
-// Set on the accepting thread while it refuses a connection beyond the limit.
-thread_local bool t_overLimit = false;
+// Set on the accepting thread while it refuses a connection the workers cannot take: why.
+thread_local const std::string* t_refusal = nullptr;
 
 // How long, and for how many bytes, a connection closed after a refusal waits for the
 // client to take the reply and close its side.
@@ -53,15 +56,19 @@ bool hasControlCharacter(std::string_view text)
 }
 
 // Why the request's head leaves its body's framing in doubt, with the status to refuse
-// it with; empty when the body, if any, can be read.
-std::string framingProblem(const httplib::Request& request, int& status)
+// it with; empty when the body, if any, can be read. The framing headers are judged as
+// they came (`head`): the HTTP layer has percent-decoded its own copies, and dropped the
+// lines it could not parse.
+std::string framingProblem(const httplib::Request& request, const RequestHead& head, int& status)
 {
+    if (!head.problem().empty())
+        return head.problem();
     for (const auto& [name, value] : request.headers) {
         if (hasControlCharacter(name) || hasControlCharacter(value))
             return "header " + GuardedHttpServer::printable(name) + " holds a control character";
     }
-    size_t lengths = request.get_header_value_count("Content-Length");
-    size_t codings = request.get_header_value_count("Transfer-Encoding");
+    size_t lengths = head.lengths().size();
+    size_t codings = head.codings().size();
     if (lengths > 1)
         return "Content-Length given " + std::to_string(lengths) + " times";
     if (lengths == 1 && codings > 0)
@@ -69,7 +76,10 @@ std::string framingProblem(const httplib::Request& request, int& status)
     if (codings > 1)
         return "Transfer-Encoding given " + std::to_string(codings) + " times";
     if (codings == 1) {
-        std::string coding = request.get_header_value("Transfer-Encoding");
+        const std::string& coding = head.codings().front();
+        // The HTTP layer would decode the escapes, and might read the coding as chunked.
+        if (coding.find('%') != std::string::npos)
+            return "Transfer-Encoding " + GuardedHttpServer::printable(coding) + " is not a plain coding";
         if (isChunked(coding))
             return {};
         // The HTTP layer would read any other coding up to the connection's end.
@@ -77,7 +87,7 @@ std::string framingProblem(const httplib::Request& request, int& status)
         return "Transfer-Encoding " + GuardedHttpServer::printable(coding) + " not supported";
     }
     if (lengths == 1) {
-        std::string length = request.get_header_value("Content-Length");
+        const std::string& length = head.lengths().front();
         if (!TextRules::isDecimalNumber(length))
             return "Content-Length " + GuardedHttpServer::printable(length) + " is not a number";
         if (std::stoull(length) > HttpLimits::maxBodyBytes) {
@@ -102,7 +112,7 @@ std::string durationText(std::chrono::milliseconds duration)
 
 }
 
-GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log, RefusalBody refusalBody)
+GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log, RefusalBody refusalBody, WorkerPool::ThreadMaker makeWorkerThread)
     : m_limits(limits)
     , m_log(std::move(log))
     , m_refusalBody(std::move(refusalBody))
@@ -110,12 +120,15 @@ GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log, RefusalB
 {
     if (m_stopEvent < 0)
         throw std::runtime_error("no event descriptor for the server's stop");
-    new_task_queue = [this] {
-        return new WorkerPool(m_limits.connections, [](const WorkerPool::Task& serve) {
-            t_overLimit = true;
-            serve();
-            t_overLimit = false;
-        });
+    new_task_queue = [this, makeWorkerThread = std::move(makeWorkerThread)] {
+        return new WorkerPool(
+            m_limits.connections,
+            [](const WorkerPool::Task& serve, const std::string& reason) {
+                t_refusal = &reason;
+                serve();
+                t_refusal = nullptr;
+            },
+            makeWorkerThread);
     };
     // What the replies announce; process_and_close_socket() keeps to it.
     set_keep_alive_timeout(static_cast<time_t>(std::ceil(m_limits.idle.count() / 1000.0)));
@@ -124,6 +137,9 @@ GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log, RefusalB
     set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) { return checkFraming(request, response); });
     // Called for every reply of status 400 and above before it is written.
     set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request, httplib::Response& response) {
+        // The HTTP layer refuses a head it could not read with 400 whatever the cause.
+        if (t_connection && t_connection->stream.head().tooLarge() && t_connection->stream.head().requestLineEnded() && response.reason.empty())
+            response.status = 431;
         logRefusal(request, response);
         // After a refusal of the HTTP layer's own it is unknown how much of the request
         // was read; what is left must not be taken for the next one.
@@ -134,6 +150,16 @@ GuardedHttpServer::GuardedHttpServer(const HttpLimits& limits, Log log, RefusalB
         m_refusalBody(response, refusalReason(response));
         return HandlerResponse::Handled;
     }));
+    // Called for every reply just before it is written, its headers complete.
+    set_post_routing_handler([this](const httplib::Request&, httplib::Response& response) {
+        // A client may take the announced keep-alive timeout for its next request: when
+        // the connection's time for requests ends before that, the reply says it closes.
+        if (t_connection && ConnectionStream::Clock::now() + m_limits.idle > t_connection->requestsEnd
+            && response.get_header_value("Connection") != "close") {
+            response.headers.erase("Keep-Alive");
+            closeAfterReply(response);
+        }
+    });
     // Called once a reply is written, on the worker of its connection.
     set_logger([](const httplib::Request&, const httplib::Response& response) {
         if (t_connection && response.get_header_value("Connection") == "close")
@@ -223,17 +249,21 @@ void GuardedHttpServer::postWithBody(const std::string& pattern, BodyHandler han
 
 httplib::Server::HandlerResponse GuardedHttpServer::checkFraming(const httplib::Request& request, httplib::Response& response) const
 {
+    // Every request is read by process_and_close_socket(), which sets the connection.
+    if (!t_connection)
+        return HandlerResponse::Unhandled;
+    const RequestHead& head = t_connection->stream.head();
     int status = 400;
-    std::string problem = framingProblem(request, status);
+    std::string problem = framingProblem(request, head, status);
     if (!problem.empty()) {
         refuse(response, status, problem);
         closeAfterReply(response);
         return HandlerResponse::Handled;
     }
-    if (t_connection && request.has_header("Transfer-Encoding"))
+    if (!head.codings().empty())
         t_connection->stream.expectChunkedBody();
-    else if (t_connection && request.has_header("Content-Length"))
-        t_connection->stream.expectBody(std::stoull(request.get_header_value("Content-Length")));
+    else if (!head.lengths().empty())
+        t_connection->stream.expectBody(std::stoull(head.lengths().front()));
     return HandlerResponse::Unhandled;
 }
 
@@ -245,6 +275,8 @@ std::string GuardedHttpServer::cutOffReason() const
         return "request not complete within " + durationText(m_limits.request);
     if (t_connection && t_connection->stream.requestTooLarge())
         return "request over " + std::to_string(HttpLimits::maxRequestBytes) + " bytes";
+    if (t_connection)
+        return t_connection->stream.head().tooLargeReason();
     return {};
 }
 
@@ -291,18 +323,18 @@ std::string GuardedHttpServer::ownRefusal(const httplib::Request& request, int s
 void GuardedHttpServer::refuseLongRequestLine(ConnectionStream& stream) const
 {
     // The HTTP layer gives up on a request line it cannot hold without a word.
-    std::string limit = std::to_string(HttpLimits::maxRequestBytes);
-    if (stream.methodEnded())
+    std::string limit = std::to_string(HttpLimits::maxHeadBytes);
+    if (stream.head().methodEnded())
         stream.write(ownRefusal(httplib::Request(), 414, "URI Too Long", "request line over " + limit + " bytes"));
     else
         stream.write(ownRefusal(httplib::Request(), 400, "Bad Request", "method over " + limit + " bytes"));
 }
 
-void GuardedHttpServer::refuseConnection(socket_t socket) const
+void GuardedHttpServer::refuseConnection(socket_t socket, const std::string& reason) const
 {
     httplib::Request request;
-    ConnectionStream(socket, m_stopEvent, m_limits.write, 0).get_remote_ip_and_port(request.remote_addr, request.remote_port);
-    std::string reply = ownRefusal(request, 503, "Service Unavailable", std::to_string(m_limits.connections) + " connections open");
+    ConnectionStream(socket, m_stopEvent, m_limits.write, 0, ConnectionStream::Clock::now()).get_remote_ip_and_port(request.remote_addr, request.remote_port);
+    std::string reply = ownRefusal(request, 503, "Service Unavailable", reason);
     // On the accepting thread, which must not wait: a new connection takes a short reply
     // at once. What the client sent already is read first, so that the close does not
     // reset the connection and the reply with it.
@@ -316,39 +348,45 @@ void GuardedHttpServer::refuseConnection(socket_t socket) const
 
 bool GuardedHttpServer::process_and_close_socket(socket_t socket)
 {
-    if (t_overLimit) {
-        refuseConnection(socket);
+    if (t_refusal) {
+        refuseConnection(socket, *t_refusal);
         return false;
     }
     // A reply goes out in one write, and nothing of it waits for the client's
     // acknowledgement of the one before: a kept-alive connection is as quick as a new one.
     int noDelay = 1;
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-    ConnectionStream stream(socket, m_stopEvent, m_limits.write, HttpLimits::maxRequestBytes);
-    ConnectionOnThread connection { stream };
+    auto acceptedAt = ConnectionStream::Clock::now();
+    ConnectionStream stream(socket, m_stopEvent, m_limits.write, HttpLimits::maxRequestBytes, acceptedAt + m_limits.longestHold());
+    ConnectionOnThread connection { stream, acceptedAt + m_limits.connection };
     t_connection = &connection;
     bool served = false;
     for (size_t count = 1; count <= m_limits.requestsPerConnection && !m_stopping; ++count) {
-        if (!stream.waitForRequest(m_limits.idle))
+        // A request already sent when the connection's time for requests ends is still
+        // taken: its reply says the connection closes.
+        if (!stream.waitForRequest(std::min(ConnectionStream::Clock::now() + m_limits.idle, connection.requestsEnd)))
             break;
         stream.startRequest(ConnectionStream::Clock::now() + m_limits.request);
         bool clientCloses = false;
         served = process_request(stream, count == m_limits.requestsPerConnection, clientCloses, nullptr);
-        if (stream.requestTooLarge() && !stream.replyStarted() && !stream.requestLineEnded())
+        bool tooLarge = stream.requestTooLarge() || stream.head().tooLarge();
+        if (tooLarge && !stream.replyStarted() && !stream.head().requestLineEnded())
             refuseLongRequestLine(stream);
         served = stream.flush() && served;
-        if ((stream.requestTimedOut() || stream.requestTooLarge()) && !stream.replyStarted()) {
+        if ((stream.requestTimedOut() || tooLarge) && !stream.replyStarted()) {
             std::string ip;
             int port = 0;
             stream.get_remote_ip_and_port(ip, port);
             m_log("dropped a request from " + ip + ": " + cutOffReason());
         }
         // What is left of a request cut off would be read as the next one.
-        if (!served || clientCloses || connection.closeAfterReply || stream.requestTimedOut() || stream.requestTooLarge()
-            || stream.bodyUnread())
+        if (!served || clientCloses || connection.closeAfterReply || stream.requestTimedOut() || tooLarge || stream.bodyUnread())
             break;
     }
-    if (connection.closeAfterReply || stream.requestTooLarge() || stream.bodyUnread()) {
+    // Before the client can see the connection end: one that opens the next at once, at
+    // the limit of connections, is taken by this worker as soon as it is done here.
+    WorkerPool::countCallingWorkerFree();
+    if (connection.closeAfterReply || stream.requestTooLarge() || stream.head().tooLarge() || stream.bodyUnread()) {
         // The client may still be sending the request the reply refused.
         ::shutdown(socket, SHUT_WR);
         stream.discardRest(ConnectionStream::Clock::now() + lingerTime, lingerBytes);
@@ -356,6 +394,10 @@ bool GuardedHttpServer::process_and_close_socket(socket_t socket)
     t_connection = nullptr;
     ::shutdown(socket, SHUT_RDWR);
     ::close(socket);
+    // What the connection's requests took is free now, but the C library keeps freed pages
+    // in the arena of the thread that freed them: given back, the memory a crowd of large
+    // heads or bodies took returns once they close. Some microseconds, after the close.
+    ::malloc_trim(0);
     return served;
 }
 

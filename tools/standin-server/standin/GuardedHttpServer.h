@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/standin-server/standin/HttpLimits.h"
+#include "tools/standin-server/standin/WorkerPool.h"
 
 #include <httplib.h>
 
@@ -16,16 +17,20 @@ class ConnectionStream;
 // The HTTP layer's server with every connection held to HttpLimits, so that slow, idle
 // or hostile clients cannot take it over: each connection is served by a loop of this
 // class that waits for a request no longer than the idle limit, drops a request that is
-// not complete within the request limit or sends more than maxRequestBytes, and closes
-// the connection after the last request it may serve. Each connection has a worker of its
-// own from its accept, up to the limit of connections; one more is answered 503 and
-// closed at once. stopServing() ends every wait at once.
+// not complete within the request limit or sends more than maxRequestBytes, cuts off a
+// head over its limits of lines or bytes (431), and closes the connection after the last
+// request it may serve, by number or by time. Each connection has a worker of its own
+// from its accept, up to the limit of connections; one more is answered 503 and closed at
+// once. stopServing() ends every wait at once.
 //
-// Before any route runs, a request with more than one Content-Length or Transfer-Encoding,
-// a length that is not a plain number, both a length and a transfer coding, a control
-// character in a header, or a POST with neither is refused with 400 (411 for the last),
-// a transfer coding other than chunked with 501, a declared body over maxBodyBytes with
-// 413; a chunked body whose framing breaks is refused with 400 as it is read. Each closes
+// Before any route runs, a head whose lines the HTTP layer would read otherwise than they
+// came (a folded line, a blank before a colon, a line not ended by CRLF), a request with
+// more than one Content-Length or Transfer-Encoding, a length that is not a plain number
+// or a coding with escapes, both a length and a transfer coding, a control character in a
+// header, or a POST with neither is refused with 400 (411 for the last), a transfer coding
+// other than chunked with 501, a declared body over maxBodyBytes with 413; the framing
+// headers are judged as they came. A chunked body whose framing breaks is refused with
+// 400 as it is read. Each closes
 // the connection, as do the HTTP layer's own refusals and a request whose body was left
 // partly unread, so that nothing of one request is taken for the next.
 //
@@ -38,7 +43,8 @@ public:
     using BodyHandler = std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
     using RefusalBody = std::function<void(httplib::Response&, const std::string& reason)>;
 
-    GuardedHttpServer(const HttpLimits& limits, Log log, RefusalBody refusalBody);
+    // The workers' threads are made by `makeWorkerThread`, std::thread's constructor when empty.
+    GuardedHttpServer(const HttpLimits& limits, Log log, RefusalBody refusalBody, WorkerPool::ThreadMaker makeWorkerThread = {});
     ~GuardedHttpServer() override;
     GuardedHttpServer(const GuardedHttpServer&) = delete;
     GuardedHttpServer& operator=(const GuardedHttpServer&) = delete;
@@ -77,10 +83,11 @@ private:
     // The bytes of a refusal that the HTTP layer does not write itself; it is logged as
     // the others are.
     std::string ownRefusal(const httplib::Request&, int status, const char* statusText, const std::string& reason) const;
-    // Answers a request whose line alone went past maxRequestBytes.
+    // Answers a request whose line alone went past maxHeadBytes.
     void refuseLongRequestLine(ConnectionStream&) const;
-    // Answers and closes a connection that came while the limit of connections was open.
-    void refuseConnection(socket_t socket) const;
+    // Answers and closes a connection that no worker can take, for `reason`: the limit of
+    // connections is open, or no thread could be made for it.
+    void refuseConnection(socket_t socket, const std::string& reason) const;
 
     HttpLimits m_limits;
     Log m_log;

@@ -23,7 +23,8 @@ json readJson(const std::filesystem::path& file, json::value_t expected)
     json value = json::parse(
         in,
         [&tooDeep](int depth, json::parse_event_t event, json&) {
-            if (depth > SeedData::maxDepth && (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start))
+            // An object or array starts at its parent's depth: the outermost at 0.
+            if (depth >= SeedData::maxDepth && (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start))
                 tooDeep = true;
             return !tooDeep;
         },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/standin-server/standin/HttpLimits.h"
+#include "tools/standin-server/standin/WorkerPool.h"
 
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,9 @@ struct ServerOptions {
     // workers, one line at a time.
     std::function<void(const std::string&)> log;
     HttpLimits limits;
+    // How the workers' threads are made; std::thread's constructor when empty. A test makes
+    // it fail, as the system does when it has no thread left to give.
+    WorkerPool::ThreadMaker makeWorkerThread;
 };
 
 }

@@ -47,7 +47,8 @@ StandinServer::StandinServer(ServerOptions options)
     , m_http(m_options.limits, [this](const std::string& line) { log(line); },
           [](httplib::Response& response, const std::string& reason) {
               sendJson(response, response.status, Reply::refusal(response.status == 404 ? UnknownAction : MalformedRequest, reason));
-          })
+          },
+          m_options.makeWorkerThread)
     , m_actions(ActionTable::standard())
 {
     // The HTTP layer's default options let a second server share a port that is in

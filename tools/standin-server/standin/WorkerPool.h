@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -15,14 +16,17 @@ namespace standin {
 // The HTTP layer's queue of accepted connections, served at once: a task goes to an idle
 // worker, else to a new one, up to `limit` workers, which stay for the next tasks. So
 // no connection waits behind slow or idle ones for a worker to take it, and every limit
-// on it runs from its accept. A task beyond the limit is not queued: it is handed to
-// `overflow` on the accepting thread, which must deal with it at once.
+// on it runs from its accept. A task that cannot be served so (beyond the limit, with no
+// thread to be had for it, or in a shutdown) is not queued: it is handed to `refuse` with
+// the reason on the accepting thread, which must deal with it at once.
 class WorkerPool final : public httplib::TaskQueue {
 public:
     using Task = std::function<void()>;
-    using Overflow = std::function<void(const Task&)>;
+    using Refuse = std::function<void(const Task&, const std::string& reason)>;
+    // Makes a worker's thread; throws when it cannot.
+    using ThreadMaker = std::function<std::thread(std::function<void()>)>;
 
-    WorkerPool(std::size_t limit, Overflow overflow);
+    WorkerPool(std::size_t limit, Refuse refuse, ThreadMaker makeThread = {});
     ~WorkerPool() override;
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -31,11 +35,18 @@ public:
     // Runs the tasks still queued, then joins every worker.
     void shutdown() override;
 
+    // Counts the calling worker free for the next task before its own has quite ended: a
+    // task calls it before its client can see the connection end, so that a client that
+    // opens a new one at once finds a worker for it. Nothing on any other thread.
+    static void countCallingWorkerFree();
+
 private:
     void work();
+    void countFree();
 
     std::size_t m_limit;
-    Overflow m_overflow;
+    Refuse m_refuse;
+    ThreadMaker m_makeThread;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Task> m_tasks;
