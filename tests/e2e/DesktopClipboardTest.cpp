@@ -55,9 +55,10 @@ TEST_F(DesktopClipboard, CopyPutsTheInvitationCodeOnTheDesktopClipboard)
     expectEnd(0, "");
 }
 
-// A number copied elsewhere on the desktop is pasted into the login screen's phone field
-// with Ctrl+V or Shift+Insert, with or without a window manager; the phone's number pad
-// keeps only its digits, and the login sends them.
+// A number copied elsewhere on the desktop is pasted into the login screen's fields with
+// Ctrl+V or Shift+Insert, with or without a window manager: the phone field's number pad
+// keeps only its digits, the password field takes the text as it is and nothing of the
+// keys themselves; the login sends both.
 TEST_F(DesktopClipboard, PasteKeysPasteTheDesktopClipboardIntoTheFocusedField)
 {
     const struct {
@@ -99,14 +100,14 @@ TEST_F(DesktopClipboard, PasteKeysPasteTheDesktopClipboardIntoTheFocusedField)
         ASSERT_TRUE(click({ 175, 207 })); // the phone field
         ASSERT_TRUE(xdotool({ "key", c.keys }));
         ASSERT_TRUE(click({ 175, 248 })); // the password field
-        ASSERT_TRUE(xdotool({ "type", "secret" }));
+        ASSERT_TRUE(xdotool({ "key", c.keys }));
         ASSERT_TRUE(click({ 233, 313 })); // 登录
         ASSERT_TRUE(server.waitForRequestTo(LoopbackServer::actionPath("login"), ChildProcess::patience))
             << "the pasted number did not reach the field\n" << everything();
         auto sent = server.requestsToAction("login");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].form().at("account"), "13800138000");
-        EXPECT_EQ(sent[0].form().at("password"), "secret");
+        EXPECT_EQ(sent[0].form().at("password"), "138 0013 8000");
 
         ASSERT_TRUE(m_display->closeWindow(std::stoul(m_window)));
         expectEnd(0, "");
