@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 using namespace platform;
@@ -254,21 +255,32 @@ int main(int argc, char** argv)
             handedOver.time(50);
 
             // Interleaved rounds, so that a busy machine slows both alike; the best round
-            // counts. A round is short, so that a burst of other work spoils few of them.
+            // shows what each path costs undisturbed, the median what it costs as a rule.
+            // A round is short, so that a burst of other work spoils few of them.
             const int rounds = 10;
             const int each = std::max(1, n / rounds);
-            double app = 1e9, reused = 1e9, handed = 1e9;
+            std::vector<double> app, reused, handed;
             for (int r = 0; r < rounds; ++r) {
-                app = std::min(app, timeAppRequests(each));
-                reused = std::min(reused, plain.time(each));
-                handed = std::min(handed, handedOver.time(each));
+                app.push_back(timeAppRequests(each));
+                reused.push_back(plain.time(each));
+                handed.push_back(handedOver.time(each));
             }
+            for (auto* times : { &app, &reused, &handed })
+                std::sort(times->begin(), times->end());
+            auto best = [](const std::vector<double>& times) { return times.front(); };
+            auto median = [](const std::vector<double>& times) {
+                std::size_t half = times.size() / 2;
+                return times.size() % 2 ? times[half] : (times[half - 1] + times[half]) / 2;
+            };
             auto us = [&](double seconds) { return seconds / each * 1e6; };
-            std::printf("%s against the stand-in: %d requests per round, one after another, best of %d rounds\n", action, each, rounds);
-            std::printf("BaseRequest (app's path):       %9.1f us each\n", us(app));
-            std::printf("plain libcurl POST, one handle: %9.1f us each   ratio %.2fx\n", us(reused), app / reused);
-            std::printf("plain POST, handed over:        %9.1f us each   ratio %.2fx\n", us(handed), app / handed);
-            std::printf("target: the app at most %.2fx the plain POST: %s\n", target, app / reused <= target ? "met" : "missed");
+            std::printf("%s against the stand-in: %d requests per round, one after another, %d rounds\n", action, each, rounds);
+            std::printf("                                 best         ratio   median       ratio\n");
+            std::printf("BaseRequest (app's path):       %9.1f us            %9.1f us\n", us(best(app)), us(median(app)));
+            std::printf("plain libcurl POST, one handle: %9.1f us  %5.2fx    %9.1f us  %5.2fx\n", us(best(reused)), best(app) / best(reused),
+                us(median(reused)), median(app) / median(reused));
+            std::printf("plain POST, handed over:        %9.1f us  %5.2fx    %9.1f us  %5.2fx\n", us(best(handed)), best(app) / best(handed),
+                us(median(handed)), median(app) / median(handed));
+            std::printf("target: the app at most %.2fx the plain POST (best rounds): %s\n", target, best(app) / best(reused) <= target ? "met" : "missed");
             // The HTTP thread ends before the stand-in and the process's statics go.
             HttpTransport::shared().close();
         }

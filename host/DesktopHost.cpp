@@ -265,7 +265,7 @@ int DesktopHost::run()
         std::cout << "tallowick: the app has no delegate yet; showing an empty window" << std::endl;
     loop.runOnce();
     ServiceConsole::answerRemoteNotificationRegistration();
-    std::cout << "tallowick: mouse = finger, keys type into the focused field, F5 = background/foreground, F12 = screenshot" << std::endl;
+    std::cout << "tallowick: mouse = finger, keys type into the focused field (Ctrl+V or Shift+Insert pastes), F5 = background/foreground, F12 = screenshot" << std::endl;
     updateTitle();
 
     // One input event a turn, as on the phone: what it posted (a layout pass, a new
@@ -424,6 +424,14 @@ void DesktopHost::scrollUnderMouse(Point delta)
 
 void DesktopHost::handleKey(const SDL_KeyboardEvent& key)
 {
+    // The desktop's paste keys; the characters they would type are not sent as text.
+    bool control = (key.keysym.mod & KMOD_CTRL) && !(key.keysym.mod & (KMOD_ALT | KMOD_SHIFT));
+    bool shift = (key.keysym.mod & KMOD_SHIFT) && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
+    if ((key.keysym.sym == SDLK_v && control) || (key.keysym.sym == SDLK_INSERT && shift)) {
+        if (!keysTakenByAModalPiece())
+            UIDriver::paste();
+        return;
+    }
     switch (key.keysym.sym) {
     case SDLK_BACKSPACE:
         if (!keysTakenByAModalPiece())

@@ -89,10 +89,10 @@ std::string read(const std::string& line, ScriptStep& step)
         step.kind = Kind::Type;
         return {};
     }
-    if (verb == "type-sms-code" || verb == "return") {
+    if (verb == "type-sms-code" || verb == "paste" || verb == "return") {
         if (w.size() != 1)
             return verb + " takes nothing after it";
-        step.kind = verb == "return" ? Kind::Return : Kind::TypeSmsCode;
+        step.kind = verb == "return" ? Kind::Return : verb == "paste" ? Kind::Paste : Kind::TypeSmsCode;
         return {};
     }
     if (verb == "swipe") {
@@ -114,7 +114,7 @@ std::string read(const std::string& line, ScriptStep& step)
         step.kind = Kind::Shot;
         return {};
     }
-    return "unknown step '" + verb + "' (tap, type, type-sms-code, return, swipe, wait, shot)";
+    return "unknown step '" + verb + "' (tap, type, type-sms-code, paste, return, swipe, wait, shot)";
 }
 
 }

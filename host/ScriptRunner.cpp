@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -120,6 +121,8 @@ std::string ScriptRunner::perform(const ScriptStep& step)
             return "no SMS code has been sent yet";
         return type(code);
     }
+    case Kind::Paste:
+        return paste();
     case Kind::Return:
         return UIDriver::pressReturn() ? std::string() : keysProblem("nothing on screen takes the return key");
     case Kind::Swipe:
@@ -223,6 +226,13 @@ std::string ScriptRunner::swipe(Point from, Point to)
 std::string ScriptRunner::type(const std::string& text)
 {
     return UIDriver::typeText(text) ? std::string() : keysProblem("nothing on screen takes text (tap a text field first)");
+}
+
+std::string ScriptRunner::paste()
+{
+    if (!Pasteboard::generalPasteboard().string())
+        return "the pasteboard holds no text (copy something first)";
+    return UIDriver::paste() ? std::string() : keysProblem("nothing on screen takes text (tap a text field first)");
 }
 
 void ScriptRunner::wait(double secondsToWait)

@@ -43,6 +43,7 @@ private:
     std::string tapPoint(platform::Point);
     std::string swipe(platform::Point from, platform::Point to);
     std::string type(const std::string& text);
+    std::string paste();
     std::string shot(const std::string& name);
     static void wait(double seconds);
 

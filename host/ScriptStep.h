@@ -15,6 +15,7 @@ struct ScriptStep {
         TapText,     // tap text 登录
         Type,        // type 13800000000
         TypeSmsCode, // type-sms-code: the code the SMS service last sent
+        Paste,       // paste: the pasteboard's text, as the edit menu's Paste
         Return,      // return: the keyboard's return key
         Swipe,       // swipe 300 300 20 300
         Wait,        // wait 1.5

@@ -25,6 +25,12 @@ struct ServiceConsole::State {
 
 namespace {
 
+// One line per call, as "[service] name {arguments}".
+std::string describe(const std::string& service, const ServiceCall& call)
+{
+    return "[" + service + "] " + call.name + (call.arguments.empty() ? "" : " " + call.arguments.dump(-1, ' ', false, Value::error_handler_t::replace));
+}
+
 // The stand-in server's SMS side lives beside the app's actions on the same origin.
 std::string standinOrigin()
 {
@@ -105,9 +111,15 @@ ServiceConsole::ServiceConsole(std::ostream& out)
         auto state = weak.lock();
         if (!state)
             return;
-        state->say("[" + service + "] " + call.name + (call.arguments.empty() ? "" : " " + call.arguments.dump(-1, ' ', false, Value::error_handler_t::replace)));
+        state->say(describe(service, call));
         if (service == "sms" && call.name == "getVerificationCode")
             requestSmsCode(call.arguments.value("phoneNumber", ""), weak);
+    });
+    // Links the app asks the system to open (the update prompt's install link) go
+    // nowhere on this system; the console shows them as it shows the services' calls.
+    Application::shared().setOpenURLObserver([weak](const std::string& url) {
+        if (auto state = weak.lock())
+            state->say(describe("system", { "openURL", { { "url", url } } }));
     });
     SmsVerification::shared().setRemoteCheck([weak](const std::string& phone, const std::string& code, SmsVerification::CommitCallback result) {
         checkSmsCode(phone, code, std::move(result), weak);
@@ -117,6 +129,7 @@ ServiceConsole::ServiceConsole(std::ostream& out)
 ServiceConsole::~ServiceConsole()
 {
     ServiceCallLog::setObserver(nullptr);
+    Application::shared().setOpenURLObserver(nullptr);
     SmsVerification::shared().setRemoteCheck(nullptr);
 }
 

@@ -7,11 +7,12 @@
 namespace host {
 
 // Shows on the console what the app asks of its outside services (what was shared, the
-// push tags, the walls opened) and plays the SMS service's far end: it sends the code
-// that the stand-in server hands out (so the registration the server checks accepts it)
-// and has the server check a typed code (so a password reset it allowed goes through).
-// What a service shows on screen (the share picker and editor, the offer walls) is
-// answered by the person. Installed for the life of the object.
+// push tags, the walls opened) and the links it asks the system to open, and plays the
+// SMS service's far end: it sends the code that the stand-in server hands out (so the
+// registration the server checks accepts it) and has the server check a typed code (so
+// a password reset it allowed goes through). What a service shows on screen (the share
+// picker and editor, the offer walls) is answered by the person. Installed for the life
+// of the object.
 class ServiceConsole {
 public:
     explicit ServiceConsole(std::ostream& out);

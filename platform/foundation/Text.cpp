@@ -159,6 +159,18 @@ std::string trimWhitespaceAndNewlines(const std::string& text)
     return out;
 }
 
+std::vector<std::string> characters(const std::string& text)
+{
+    std::vector<std::string> list;
+    for (std::size_t at = 0; at < text.size();) {
+        auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        list.push_back(text.substr(at, length));
+        at += length;
+    }
+    return list;
+}
+
 bool isAscii(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });

@@ -24,6 +24,9 @@ std::u16string toUtf16(const std::string& utf8);
 std::string fromUtf16(const std::u16string& utf16);
 
 std::size_t length(const std::string& text);
+// The characters one by one, each as its whole UTF-8 sequence (a broken sequence at the
+// end as far as it goes, a stray continuation byte alone).
+std::vector<std::string> characters(const std::string& text);
 std::string substring(const std::string& text, std::size_t location, std::size_t length);
 std::string substringFrom(const std::string& text, std::size_t location);
 std::string substringTo(const std::string& text, std::size_t location);

@@ -36,8 +36,8 @@ void OfferWall1Client::enable()
 void OfferWall1Client::showOffers(bool modal, std::function<void()> didShow, std::function<void()> didDismiss)
 {
     m_log.record("showOffers", { { "modal", modal } });
-    if (m_onScreen.show(wallName, nullptr, [] { shared().closeWall(); }, std::move(didShow)))
-        m_didDismiss = std::move(didDismiss);
+    // The wall's screen keeps didDismiss: a later wall has its own.
+    m_onScreen.show(wallName, nullptr, [] { shared().closeWall(); }, std::move(didShow), std::move(didDismiss));
 }
 
 void OfferWall1Client::closeWall()
@@ -45,7 +45,7 @@ void OfferWall1Client::closeWall()
     if (!m_onScreen.isShowing())
         return;
     m_log.record("closeWall");
-    m_onScreen.close(std::exchange(m_didDismiss, nullptr));
+    m_onScreen.close(nullptr);
 }
 
 }

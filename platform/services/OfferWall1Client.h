@@ -21,8 +21,9 @@ public:
     void launch(const std::string& appId, const std::string& appSecret);
     void setUserId(const std::optional<std::string>& userId);
     void enable();
-    // didShow runs once the wall is up and didDismiss once it is closed, both later; a
-    // wall that the app's screens refuse runs neither.
+    // didShow runs once the wall is up and didDismiss once it has gone, both later:
+    // closed, or taken with the screens beneath it. A wall that the app's screens refuse
+    // runs neither.
     void showOffers(bool modal, std::function<void()> didShow, std::function<void()> didDismiss);
 
     // --- The user's hand on the wall ---
@@ -45,7 +46,6 @@ private:
     std::optional<std::string> m_userId;
     bool m_enabled { false };
     OfferWallPresentation m_onScreen;
-    std::function<void()> m_didDismiss;
 };
 
 }

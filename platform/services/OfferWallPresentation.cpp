@@ -7,13 +7,13 @@
 
 namespace platform {
 
-bool OfferWallPresentation::show(const char* wallName, std::shared_ptr<ViewController> presenter, std::function<void()> closeTapped, std::function<void()> shown)
+bool OfferWallPresentation::show(const char* wallName, std::shared_ptr<ViewController> presenter, std::function<void()> closeTapped, std::function<void()> shown, std::function<void()> gone)
 {
     std::function<void()> slidIn;
     if (shown) {
         slidIn = [shown = std::move(shown)] { RunLoop::main().post(shown); };
     }
-    auto screen = OfferWallViewController::show(wallName, presenter, std::move(closeTapped), std::move(slidIn));
+    auto screen = OfferWallViewController::show(wallName, presenter, std::move(closeTapped), std::move(slidIn), std::move(gone));
     if (!screen)
         return false;
     m_screen = screen;

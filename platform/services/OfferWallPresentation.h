@@ -16,9 +16,10 @@ class ViewController;
 class OfferWallPresentation {
 public:
     // Presents the wall from the presenter, or, without one, from the key window's top
-    // screen. `shown` runs on the main loop once the wall has slid in. True when the wall
-    // was presented.
-    bool show(const char* wallName, std::shared_ptr<ViewController> presenter, std::function<void()> closeTapped, std::function<void()> shown = {});
+    // screen. `shown` runs on the main loop once the wall has slid in, and `gone` once it
+    // has left the window, closed or taken with the screens beneath it. True when the
+    // wall was presented.
+    bool show(const char* wallName, std::shared_ptr<ViewController> presenter, std::function<void()> closeTapped, std::function<void()> shown = {}, std::function<void()> gone = {});
     bool isShowing() const;
     // The screen that the client was given to cover, while the wall covers it.
     std::shared_ptr<ViewController> presenter() const;

@@ -6,6 +6,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Window.h"
 
+#include <utility>
+
 namespace platform {
 
 OfferWallViewController::OfferWallViewController(std::string wallName, std::function<void()> closeTapped)
@@ -13,6 +15,26 @@ OfferWallViewController::OfferWallViewController(std::string wallName, std::func
     , m_closeTapped(std::move(closeTapped))
 {
     setTitle(m_wallName);
+}
+
+OfferWallViewController::~OfferWallViewController()
+{
+    // Let go with a presenter that went without taking its screens off first.
+    if (m_gone)
+        RunLoop::main().post(std::move(m_gone));
+}
+
+void OfferWallViewController::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    // The wall also disappears under a screen it presents; only off the window is it
+    // gone. The presenting link is cut after the disappearance calls on some ways out.
+    RunLoop::main().post([weak = weakThis<OfferWallViewController>()] {
+        auto self = weak.lock();
+        if (!self || self->presentingViewController() || !self->m_gone)
+            return;
+        std::exchange(self->m_gone, nullptr)();
+    });
 }
 
 void OfferWallViewController::viewDidLoad()
@@ -55,7 +77,7 @@ void OfferWallViewController::viewDidLoad()
     root->addSubview(empty);
 }
 
-std::shared_ptr<OfferWallViewController> OfferWallViewController::show(std::string wallName, std::shared_ptr<ViewController> presenter, std::function<void()> closeTapped, std::function<void()> shown)
+std::shared_ptr<OfferWallViewController> OfferWallViewController::show(std::string wallName, std::shared_ptr<ViewController> presenter, std::function<void()> closeTapped, std::function<void()> shown, std::function<void()> gone)
 {
     if (!presenter) {
         auto window = Application::shared().keyWindow();
@@ -69,6 +91,7 @@ std::shared_ptr<OfferWallViewController> OfferWallViewController::show(std::stri
     presenter->presentViewController(wall, true, std::move(shown));
     if (!wall->presentingViewController())
         return nullptr; // refused: the presenter is not on screen or already covered
+    wall->m_gone = std::move(gone);
     return wall;
 }
 

@@ -90,6 +90,8 @@ bool Application::canOpenURL(const std::string& url) const
 bool Application::openURL(const std::string& url)
 {
     m_openedURLs.push_back(url);
+    if (m_openURLObserver)
+        m_openURLObserver(url);
     return canOpenURL(url);
 }
 

@@ -87,9 +87,12 @@ public:
     long applicationIconBadgeNumber() const { return m_badge; }
     void setApplicationIconBadgeNumber(long number) { m_badge = number; }
     bool canOpenURL(const std::string& url) const;
-    // Records the URL; answers whether it could be handed over (any URL with a scheme).
+    // Records the URL, and tells the observer; answers whether it could be handed over
+    // (any URL with a scheme). Nothing on this system opens it.
     bool openURL(const std::string& url);
     const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
+    // Sees every URL the app asks to open (the host prints them); nullptr removes it.
+    void setOpenURLObserver(std::function<void(const std::string& url)> observer) { m_openURLObserver = std::move(observer); }
     void cancelAllLocalNotifications() { ++m_localNotificationCancels; }
     int localNotificationCancelCount() const { return m_localNotificationCancels; }
     void registerForRemoteNotifications() { ++m_remoteRegistrations; }
@@ -122,6 +125,7 @@ private:
     std::vector<std::weak_ptr<Window>> m_windows;
     long m_badge { 0 };
     std::vector<std::string> m_openedURLs;
+    std::function<void(const std::string&)> m_openURLObserver;
     int m_localNotificationCancels { 0 };
     int m_remoteRegistrations { 0 };
     int m_notificationTypes { 0 };

@@ -76,6 +76,8 @@ public:
     bool isFirstResponder() const;
     virtual void insertText(const std::string&) { }
     virtual void deleteBackward() { }
+    // Inserts the general pasteboard's text, as the edit menu's Paste does.
+    virtual void paste() { }
     // The keyboard's return key.
     virtual void returnKeyPressed() { }
 

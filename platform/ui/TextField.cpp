@@ -1,8 +1,11 @@
 #include "platform/ui/TextField.h"
 
-#include <algorithm>
+#include "platform/ui/Pasteboard.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -28,6 +31,21 @@ std::size_t sequenceLength(unsigned char lead)
 std::size_t utf16Units(const std::string& character)
 {
     return character.size() >= 4 ? 2 : 1;
+}
+
+// What a pad's keys type besides the digits; nullptr for a keyboard with letters.
+const char* padExtras(KeyboardType type)
+{
+    switch (type) {
+    case KeyboardType::NumberPad:
+        return "";
+    case KeyboardType::PhonePad:
+        return "+*#";
+    case KeyboardType::DecimalPad:
+        return ".";
+    default:
+        return nullptr;
+    }
 }
 
 }
@@ -183,18 +201,45 @@ bool TextField::offerChange(TextRange range, const std::string& replacement)
     return !delegate || delegate->textFieldShouldChangeCharactersInRange(*this, range, replacement);
 }
 
+bool TextField::keyboardTypes(const std::string& character) const
+{
+    auto lead = static_cast<unsigned char>(character.front());
+    if (character.size() == 1 && (lead < 0x20 || lead == 0x7F))
+        return false; // one line: no line breaks, tabs or other control characters
+    const char* extras = padExtras(m_keyboardType);
+    if (!extras)
+        return true;
+    // The phone's pads have no letters, and their digits are ASCII.
+    return character.size() == 1 && (std::isdigit(lead) || std::strchr(extras, lead));
+}
+
 void TextField::insertText(const std::string& text)
 {
     auto protector = sharedView();
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = std::min(sequenceLength(static_cast<unsigned char>(text[at])), text.size() - at);
-        std::string character = text.substr(at, length);
-        at += length;
-        if (!offerChange({ Text::length(m_text), 0 }, character))
+    for (const auto& character : Text::characters(text)) {
+        if (!keyboardTypes(character) || !offerChange({ Text::length(m_text), 0 }, character))
             continue;
         m_text += character;
         sendActionsForControlEvents(ControlEvent::EditingChanged);
     }
+}
+
+void TextField::paste()
+{
+    auto pasted = Pasteboard::generalPasteboard().string();
+    if (!pasted)
+        return;
+    std::string taken;
+    for (const auto& character : Text::characters(*pasted))
+        if (keyboardTypes(character))
+            taken += character;
+    if (taken.empty())
+        return;
+    auto protector = sharedView();
+    if (!offerChange({ Text::length(m_text), 0 }, taken))
+        return;
+    m_text += taken;
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
 }
 
 void TextField::deleteBackward()

@@ -41,6 +41,9 @@ public:
 // One line of editable text. A tap makes it the first responder (the keyboard comes up
 // and the delegate hears of it); typing goes through the delegate one character at a
 // time, as keys on the keyboard would, each accepted character sending editing-changed.
+// A paste goes to the delegate as one change. Whether typed or pasted, the field takes
+// only what its keyboard can type: a number pad's digits, a phone pad's digits and
+// "+*#", a decimal pad's digits and "."; and no line breaks or other control characters.
 // The caret always stands at the end of the text. Setting the text in code asks no one.
 // A secure field shows one dot per character and never shows or describes its text.
 // While the field is being edited a text too long for it scrolls, keeping its end and
@@ -99,6 +102,7 @@ public:
     bool resignFirstResponder() override;
     void insertText(const std::string&) override;
     void deleteBackward() override;
+    void paste() override;
     void returnKeyPressed() override;
 
     void layoutSubviews() override;
@@ -112,6 +116,8 @@ private:
     void setup();
     bool shows(TextFieldViewMode) const;
     bool offerChange(TextRange, const std::string& replacement);
+    // Whether the field's keyboard can type this character (one UTF-8 sequence).
+    bool keyboardTypes(const std::string& character) const;
     // Where the shown text starts while the field is being edited.
     double editingTextStart(const Rect& area, double textWidth) const;
 

@@ -27,19 +27,6 @@ std::shared_ptr<Window> keyWindow()
     return Application::shared().keyWindow();
 }
 
-// Characters one by one (whole UTF-8 sequences).
-std::vector<std::string> characters(const std::string& text)
-{
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        out.push_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
 void describe(const View& view, int depth, std::string& out)
 {
     out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + view.debugDescription();
@@ -209,7 +196,7 @@ bool UIDriver::typeText(const std::string& text)
     std::string what = "type \"" + text + "\"";
     if (!keyTarget(what))
         return false;
-    for (const auto& character : characters(text)) {
+    for (const auto& character : Text::characters(text)) {
         // A character may move the focus or put up an alert; the next one goes where
         // keys go then.
         auto responder = keyTarget(what);
@@ -217,6 +204,15 @@ bool UIDriver::typeText(const std::string& text)
             return false;
         responder->insertText(character);
     }
+    return true;
+}
+
+bool UIDriver::paste()
+{
+    auto responder = keyTarget("paste");
+    if (!responder)
+        return false;
+    responder->paste();
     return true;
 }
 

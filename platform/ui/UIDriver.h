@@ -38,6 +38,8 @@ public:
     // nothing takes text, or when an alert, a sheet or a presented screen is up over it
     // and takes the keys (see Window::keyResponder).
     static bool typeText(const std::string& text);
+    // Pastes the general pasteboard's text into the same responder, under the same rule.
+    static bool paste();
     static bool pressReturn();
     static bool deleteBackward(int count = 1);
     // What is up over the text inputs of the key window and takes the keys ("AlertView

@@ -2,6 +2,9 @@
 #include "account/KindModifyView.h"
 #include "account/LoginViewController.h"
 #include "account/RegisterViewController.h"
+#include "app/MainTabBarController.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/TabBar.h"
 #include "platform/services/SmsVerification.h"
 #include "platform/ui/UIDriver.h"
 #include "support/MyTool.h"
@@ -252,4 +255,41 @@ TEST(Binding, InvitationPopupPaths)
             EXPECT_TRUE(flow.loginScreen());
         }
     }
+}
+
+// The code a friend copies with 复制 on the friends page is pasted into the invitation
+// popup after a registration on this phone, and goes to the server as it was copied.
+TEST(Binding, InvitationCodeCopiedOnTheFriendsPageIsPasted)
+{
+    Pasteboard::generalPasteboard().clear();
+    {
+        TestApp app;
+        LoopbackServer server;
+        server.replyToAction("getMyShareDetail", AccountFlow::json(R"({"inviteKey":"K7Q2","friendShareRate":"0.1;0.05;0.02"})"));
+        server.useAsAppServer();
+        app.launchSignedIn("13700000000");
+        auto shell = app.root<MainTabBarController>();
+        ASSERT_TRUE(shell);
+        ASSERT_TRUE(app.tap(shell->tabBar().buttons().at(3)));
+        ASSERT_TRUE(app.runUntil([&] { return app.viewWithText("复制") != nullptr; })) << app.describeScreen();
+        app.advance(500ms); // the spinner's fade
+        ASSERT_TRUE(app.tapText("复制"));
+        ASSERT_EQ(Pasteboard::generalPasteboard().string(), "K7Q2");
+    }
+
+    AccountFlow flow;
+    auto screen = flow.openBinding("13800138000");
+    auto popup = registered(flow, screen);
+    ASSERT_TRUE(popup);
+    flow.server.replyToAction("invite", AccountFlow::json(R"({"result":10000})"));
+    ASSERT_TRUE(flow.app.tap(popup->textField()));
+    ASSERT_TRUE(UIDriver::paste());
+    EXPECT_EQ(popup->textField()->text(), "K7Q2");
+    ASSERT_TRUE(flow.app.tapTag(KindModifyView::ConfirmTag, popup));
+    flow.app.runUntilIdle();
+    auto sent = flow.requestsTo("invite");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].form().at("inviteKey"), "K7Q2");
+    EXPECT_EQ(flow.app.overlayText(), "填写邀请码成功");
+    Pasteboard::generalPasteboard().clear();
 }

@@ -1,4 +1,5 @@
 #include "account/LoginViewController.h"
+#include "account/RegisterViewController.h"
 #include "platform/foundation/Text.h"
 #include "app/MainTabBarController.h"
 #include "platform/services/LocationServices.h"
@@ -6,6 +7,8 @@
 #include "platform/services/PushService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UIDriver.h"
 #include "server/LoginInfo.h"
 #include "support/FileManager.h"
@@ -49,7 +52,7 @@ TEST(Login, FormChecksComeInOrder)
         { "23800138000", "secret", "请输入正确的手机号", false },
         { "13800138000", "", "请输入密码", false },
         { "13800138000", "   ", "请输入密码", false },
-        { "1abcdefghij", "secret", "登陆失败,密码错误", true },
+        { "10000000000", "secret", "登陆失败,密码错误", true },
         { "13800138000", "x", "登陆失败,密码错误", true },
     };
     for (const auto& row : cases) {
@@ -65,6 +68,56 @@ TEST(Login, FormChecksComeInOrder)
             EXPECT_EQ(sent[0].form().at("password"), row.password);
         }
     }
+}
+
+// The number fields of login, registration and reset have the phone's number pad: letters
+// typed or pasted at the desktop's keyboard do not go in, and what the pad types does.
+TEST(Login, NumberFieldsTakeOnlyDigits)
+{
+    AccountFlow flow;
+    ASSERT_TRUE(flow.app.typeInto(LoginViewController::PhoneTag, "138abc0013-8000x"));
+    EXPECT_EQ(flow.loginScreen()->phoneTextField()->text(), "13800138000");
+    auto shown = flow.app.textsOnScreen();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "13800138000"), shown.end()) << flow.app.describeScreen();
+    ASSERT_TRUE(flow.app.typeInto(LoginViewController::PassWordTag, "secret"));
+    ASSERT_TRUE(flow.app.tapTag(LoginViewController::LoginTag));
+    auto sent = flow.requestsTo("login");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].form().at("account"), "13800138000");
+
+    // Each number field of the other two screens, typed into, then pasted into.
+    enum class Field { RegisterPhone, BindingCode, ResetPhone, ResetCode };
+    for (auto which : { Field::RegisterPhone, Field::BindingCode, Field::ResetPhone, Field::ResetCode }) {
+        SCOPED_TRACE(static_cast<int>(which));
+        AccountFlow other;
+        std::shared_ptr<TextField> field;
+        std::shared_ptr<BindingViewController> binding;
+        std::shared_ptr<ForgetViewController> forget;
+        switch (which) {
+        case Field::RegisterPhone:
+            ASSERT_TRUE(other.app.tapTag(LoginViewController::RegisterTag));
+            field = std::dynamic_pointer_cast<TextField>(other.app.viewWithTag(RegisterViewController::PhoneTag));
+            break;
+        case Field::BindingCode:
+            binding = other.openBinding();
+            ASSERT_TRUE(binding);
+            field = binding->messageField();
+            break;
+        case Field::ResetPhone:
+        case Field::ResetCode:
+            forget = other.openForget();
+            ASSERT_TRUE(forget);
+            field = which == Field::ResetPhone ? forget->phoneField() : forget->messageField();
+            break;
+        }
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(other.app.tap(field));
+        ASSERT_TRUE(other.app.type("12ab"));
+        Pasteboard::generalPasteboard().setString("code: 34");
+        ASSERT_TRUE(UIDriver::paste());
+        EXPECT_EQ(field->text(), "1234");
+    }
+    Pasteboard::generalPasteboard().clear();
 }
 
 // Every failure keeps the user on the form with both texts, and stores nothing.

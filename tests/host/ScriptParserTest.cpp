@@ -18,9 +18,10 @@ TEST(ScriptParser, ReadsEveryStepAndSkipsCommentsAndBlankLines)
         "return\n"
         "swipe 300 300 20 300\n"
         "wait 1.5\n"
-        "shot after-login_1\n");
+        "shot after-login_1\n"
+        "paste\n");
     ASSERT_TRUE(result.ok()) << result.error;
-    ASSERT_EQ(result.steps.size(), 9u);
+    ASSERT_EQ(result.steps.size(), 10u);
     EXPECT_EQ(result.steps[0].kind, Kind::TapTag);
     EXPECT_EQ(result.steps[0].tag, 1);
     EXPECT_EQ(result.steps[0].line, 3);
@@ -35,6 +36,7 @@ TEST(ScriptParser, ReadsEveryStepAndSkipsCommentsAndBlankLines)
     EXPECT_EQ(result.steps[6].to, (platform::Point { 20, 300 }));
     EXPECT_DOUBLE_EQ(result.steps[7].seconds, 1.5);
     EXPECT_EQ(result.steps[8].text, "after-login_1");
+    EXPECT_EQ(result.steps[9].kind, Kind::Paste);
 }
 
 TEST(ScriptParser, RejectsTheWholeScriptAtTheFirstBadLine)
@@ -55,6 +57,8 @@ TEST(ScriptParser, RejectsTheWholeScriptAtTheFirstBadLine)
         { "tap text   ", "text to tap" },
         { "type", "text to type" },
         { "return now", "takes nothing" },
+        { "paste K7Q2", "paste takes nothing" },
+        { "paste-code", "unknown step 'paste-code' (tap, type, type-sms-code, paste, return," },
         { "swipe 1 2 3", "FROM-X" },
         { "wait", "seconds" },
         { "wait -1", "seconds" },

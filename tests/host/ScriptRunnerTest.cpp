@@ -7,6 +7,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -50,6 +51,7 @@ protected:
     }
     void TearDown() override
     {
+        Pasteboard::generalPasteboard().clear();
         window.reset();
         RunLoop::main().runUntilIdle();
         Application::resetShared();
@@ -83,9 +85,10 @@ TEST_F(ScriptRunnerTest, TapsTypesAndWaitsAsAUser)
     bool fired = false;
     RunLoop::main().postDelayed(seconds(1.2), [&] { fired = true; });
     smsCode = "123456";
-    auto result = play("tap tag 1\ntype 138\ntype-sms-code\ntap text 登录\ntap tag 3\nwait 1\n");
+    Pasteboard::generalPasteboard().setString("-K7");
+    auto result = play("tap tag 1\ntype 138\ntype-sms-code\npaste\ntap text 登录\ntap tag 3\nwait 1\n");
     ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(phone->text(), "138123456");
+    EXPECT_EQ(phone->text(), "138123456-K7");
     EXPECT_EQ(loginTaps, 2);
     EXPECT_FALSE(fired); // one second of app time has passed, not 1.2
     result = play("wait 0.2");
@@ -110,13 +113,20 @@ TEST_F(ScriptRunnerTest, StopsAtAStepThatCannotBeDone)
         { "tap point 400 10", 1, "off the screen", false },
         { "type-sms-code", 1, "no SMS code", false },
         { "type 123", 1, "nothing on screen takes text", false },
+        { "paste", 1, "nothing on screen takes text", false },
+        { "tap tag 1\nwait 0\npaste", 3, "the pasteboard holds no text", false },
         { "type 111111", 1, "line 1: type 111111: AlertView '温馨提示' '您暂时还不能获取验证码哦' [确定] is up and takes the keys", true },
         { "return", 1, "AlertView '温馨提示' '您暂时还不能获取验证码哦' [确定] is up and takes the keys", true },
+        { "paste", 1, "line 1: paste: AlertView '温馨提示' '您暂时还不能获取验证码哦' [确定] is up and takes the keys", true },
     };
     window->addSubview(cover);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         window->endEditing(true);
+        if (std::string(c.says).find("no text") == std::string::npos)
+            Pasteboard::generalPasteboard().setString("13800138000");
+        else
+            Pasteboard::generalPasteboard().clear();
         std::shared_ptr<AlertView> alert;
         if (c.underAlert) {
             ASSERT_TRUE(phone->becomeFirstResponder());

@@ -4,6 +4,7 @@
 #include "platform/services/ShareActionSheetView.h"
 #include "platform/services/ShareEditorView.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UIDriver.h"
 
@@ -28,8 +29,8 @@ std::shared_ptr<ShareActionSheetView> picker()
 }
 
 // The sharing client's sheets and a wall's screen cover the window and take every touch;
-// they take the keys as well, so nothing typed meanwhile reaches the field beneath, whose
-// focus comes back with them gone.
+// they take the keys as well, so nothing typed or pasted meanwhile reaches the field
+// beneath, whose focus comes back with them gone.
 TEST_F(KeysUnderAModalPiece, ReachNothingBeneathAndTheFieldHasThemAgainAfterwards)
 {
     enum class Piece { Picker, Editor, Wall };
@@ -75,6 +76,8 @@ TEST_F(KeysUnderAModalPiece, ReachNothingBeneathAndTheFieldHasThemAgainAfterward
 
         EXPECT_EQ(UIDriver::keyboardTakenBy(), c.named);
         EXPECT_FALSE(UIDriver::typeText("111"));
+        Pasteboard::generalPasteboard().setString("99");
+        EXPECT_FALSE(UIDriver::paste());
         EXPECT_FALSE(UIDriver::deleteBackward(2));
         EXPECT_FALSE(UIDriver::pressReturn());
         EXPECT_EQ(field->text(), "138");
@@ -87,9 +90,11 @@ TEST_F(KeysUnderAModalPiece, ReachNothingBeneathAndTheFieldHasThemAgainAfterward
         runLoop();
         EXPECT_EQ(UIDriver::keyboardTakenBy(), "");
         EXPECT_TRUE(UIDriver::typeText("0"));
+        EXPECT_TRUE(UIDriver::paste());
         EXPECT_TRUE(UIDriver::pressReturn());
-        EXPECT_EQ(field->text(), "1380");
+        EXPECT_EQ(field->text(), "138099");
         EXPECT_EQ(returns, 1);
         field->removeFromSuperview();
     }
+    Pasteboard::generalPasteboard().clear();
 }

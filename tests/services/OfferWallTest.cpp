@@ -247,3 +247,72 @@ TEST_F(OfferWallOnScreen, RefusedWallIsNotShowing)
         runLoop();
     }
 }
+
+// Wall 1 says it was dismissed however its wall goes: also with the screens beneath it,
+// without 关闭, once, and only when it has left the window. A wall covered by a screen it
+// presents has not gone.
+TEST_F(OfferWallOnScreen, WallOneSaysDismissedWhenItGoesWithTheScreensBeneath)
+{
+    struct Case {
+        const char* way;
+        bool overAnotherScreen;
+        bool ownWindow; // shown on a window of its own, which then goes
+        std::function<void()> takeAway;
+    };
+    std::shared_ptr<Window> other;
+    const Case cases[] = {
+        { "a new window root", false, false, [this] { window->setRootViewController(std::make_shared<ViewController>()); } },
+        { "a dismissal further down", true, false, [this] { root->dismissViewController(true); } },
+        // No dismissal at all: the presenter goes, and what it presents with it.
+        { "its window let go", false, true, [&other] { other.reset(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        std::shared_ptr<ViewController> from = std::make_shared<ViewController>();
+        if (c.ownWindow) {
+            other = std::make_shared<Window>();
+            other->setRootViewController(from);
+            other->makeKeyAndVisible();
+        } else {
+            root = from;
+            window->setRootViewController(root);
+            if (c.overAnotherScreen) {
+                from = std::make_shared<ViewController>();
+                root->presentViewController(from, false);
+            }
+        }
+        runLoop();
+        std::vector<std::string> heard;
+        OfferWall1Client::shared().showOffers(true, [&heard] { heard.push_back("shown"); }, [&heard] { heard.push_back("dismissed"); });
+        slide();
+        runLoop();
+        ASSERT_TRUE(OfferWall1Client::shared().isShowing());
+        ASSERT_EQ(heard, (std::vector<std::string> { "shown" }));
+
+        // Covered by a screen of its own, the wall is still up.
+        {
+            std::shared_ptr<ViewController> top = from;
+            while (top->presentedViewController())
+                top = top->presentedViewController();
+            ASSERT_TRUE(std::dynamic_pointer_cast<OfferWallViewController>(top));
+            top->presentViewController(std::make_shared<ViewController>(), false);
+        }
+        runLoop();
+        EXPECT_EQ(heard, (std::vector<std::string> { "shown" }));
+
+        from.reset();
+        c.takeAway();
+        slide();
+        runLoop();
+        EXPECT_FALSE(OfferWall1Client::shared().isShowing());
+        EXPECT_EQ(heard, (std::vector<std::string> { "shown", "dismissed" }));
+        OfferWall1Client::shared().closeWall();
+        slide();
+        runLoop();
+        EXPECT_EQ(heard, (std::vector<std::string> { "shown", "dismissed" })) << "said once";
+        EXPECT_EQ(OfferWall1Client::shared().log().count("closeWall"), 0) << "there was nothing to close";
+        window->makeKeyAndVisible();
+    }
+    root = std::make_shared<ViewController>();
+    window->setRootViewController(root);
+}

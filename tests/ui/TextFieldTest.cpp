@@ -1,7 +1,9 @@
 #include "tests/ui/UITest.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/RecordingPainter.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UIDriver.h"
@@ -239,4 +241,87 @@ TEST_F(TextFieldTest, WhileEditingTheEndOfTheTextAndTheCaretStayInView)
         EXPECT_NEAR(empty.caret()->rect.minX(), alignment == TextAlignment::Left ? empty.area().minX() : empty.area().midX(), 0.01);
         field->removeFromSuperview();
     }
+}
+
+// A field takes only what its keyboard can type, whether typed or pasted: the phone's
+// pads have no letters, and no field of one line takes a line break. A paste is offered
+// to the delegate as one change, and a refused one leaves the field as it was.
+TEST_F(TextFieldTest, TypedAndPastedTextKeepsToTheKeyboard)
+{
+    enum class How { Typed, Pasted };
+    static const struct {
+        KeyboardType keyboard;
+        How how;
+        const char* input;
+        const char* result;
+        int changes; // editing-changed events
+    } cases[] = {
+        { KeyboardType::NumberPad, How::Typed, "138abc0013+8000", "13800138000", 11 },
+        { KeyboardType::NumberPad, How::Pasted, "138 0013 8000\n", "13800138000", 1 },
+        { KeyboardType::NumberPad, How::Pasted, "+86-138", "86138", 1 },
+        { KeyboardType::NumberPad, How::Pasted, "１２３中文", "", 0 }, // full-width digits are no pad's
+        { KeyboardType::NumberPad, How::Typed, "1.5", "15", 2 },
+        { KeyboardType::PhonePad, How::Typed, "+86 138*#x", "+86138*#", 8 },
+        { KeyboardType::PhonePad, How::Pasted, "+86 (138) 0013-8000", "+8613800138000", 1 },
+        { KeyboardType::DecimalPad, How::Pasted, "￥1,234.50元", "1234.50", 1 },
+        { KeyboardType::Default, How::Typed, "K7Q2 中文", "K7Q2 中文", 7 },
+        { KeyboardType::Default, How::Pasted, "K7Q2", "K7Q2", 1 },
+        { KeyboardType::Default, How::Pasted, "K7Q2\r\n", "K7Q2", 1 },
+        { KeyboardType::Default, How::Pasted, "a\tb\U0001F600", "ab\U0001F600", 1 },
+        { KeyboardType::ASCIICapable, How::Pasted, "abc", "abc", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how == How::Typed ? "typed " : "pasted ") + c.input);
+        auto field = addField({ 20, 100, 280, 40 });
+        field->setKeyboardType(c.keyboard);
+        int changes = 0;
+        field->addTarget([&](Control&) { ++changes; }, ControlEvent::EditingChanged);
+        ASSERT_TRUE(UIDriver::tap(field));
+        watcher->ranges.clear();
+        if (c.how == How::Typed) {
+            ASSERT_TRUE(UIDriver::typeText(c.input));
+        } else {
+            Pasteboard::generalPasteboard().setString(c.input);
+            ASSERT_TRUE(UIDriver::paste());
+            EXPECT_EQ(watcher->ranges.size(), c.changes ? 1u : 0u) << "one offer for the whole paste";
+        }
+        EXPECT_EQ(field->text(), c.result);
+        EXPECT_EQ(changes, c.changes);
+        field->removeFromSuperview();
+    }
+
+    // A paste that the delegate refuses whole leaves the field as it was; a paste with
+    // nothing on the pasteboard does nothing.
+    auto field = addField({ 20, 100, 280, 40 });
+    watcher->limit = 5;
+    ASSERT_TRUE(UIDriver::tap(field));
+    ASSERT_TRUE(UIDriver::typeText("abc"));
+    Pasteboard::generalPasteboard().setString("defg");
+    ASSERT_TRUE(UIDriver::paste());
+    EXPECT_EQ(field->text(), "abc");
+    Pasteboard::generalPasteboard().setString("de");
+    ASSERT_TRUE(UIDriver::paste());
+    EXPECT_EQ(field->text(), "abcde");
+    Pasteboard::generalPasteboard().clear();
+    ASSERT_TRUE(UIDriver::paste());
+    EXPECT_EQ(field->text(), "abcde");
+}
+
+// A paste goes where typing goes: nowhere while an alert is up over the focused field,
+// and the field has the keys again once it has gone.
+TEST_F(TextFieldTest, NothingIsPastedUnderAnAlert)
+{
+    auto field = addField({ 20, 100, 280, 40 });
+    ASSERT_TRUE(UIDriver::tap(field));
+    Pasteboard::generalPasteboard().setString("K7Q2");
+    auto alert = std::make_shared<AlertView>("温馨提示", "邀请码不能为空!", std::weak_ptr<AlertViewDelegate>(), std::string("确定"));
+    alert->show();
+    EXPECT_FALSE(UIDriver::paste());
+    EXPECT_EQ(field->text(), "");
+    alert->dismissWithClickedButtonIndex(0);
+    RunLoop::main().runUntilIdle();
+    advance(std::chrono::seconds(1));
+    EXPECT_TRUE(UIDriver::paste());
+    EXPECT_EQ(field->text(), "K7Q2");
+    Pasteboard::generalPasteboard().clear();
 }

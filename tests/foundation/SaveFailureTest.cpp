@@ -1,0 +1,218 @@
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+// The console's lines while it lives.
+class ConsoleLines {
+public:
+    ConsoleLines() { Log::setSink([this](const std::string& line) { m_lines.push_back(line); }); }
+    ~ConsoleLines() { Log::setSink(nullptr); }
+    // Lines saying that this file could not be saved.
+    std::vector<std::string> about(const std::string& path) const
+    {
+        std::vector<std::string> found;
+        for (const auto& line : m_lines)
+            if (line.rfind("tallowick: cannot save " + path + " (", 0) == 0)
+                found.push_back(line);
+        return found;
+    }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+std::string contents(const std::string& path)
+{
+    return AtomicFile::read(path).value_or("<none>");
+}
+
+// Files the saves left beside their targets.
+std::vector<std::string> leftovers(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+// The kernel's limit on the size of a file this process writes, while it lives: a write
+// past it fails with EFBIG (the signal it would also send is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_before;
+        limited.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_before {};
+    void (*m_handler)(int) { nullptr };
+    bool m_set { false };
+};
+
+}
+
+// A save that fails keeps the file as it was, leaves nothing beside it, and says on the
+// console which file and why: once per file and cause, however often the app saves,
+// and again when the fault comes back after the file was saved.
+TEST(SaveFailure, SaysOncePerFileAndCauseAndKeepsTheFile)
+{
+    testing_support::TempHome home;
+    const std::string folder = home.home() + "/Documents";
+    std::filesystem::create_directories(folder);
+    const std::string big(256 * 1024, 'x');
+
+    struct Fault {
+        const char* name;
+        const char* says;
+        // Brings the fault on for the files; it lasts as long as what it answers.
+        std::function<std::unique_ptr<FileSizeLimit>(const std::vector<std::string>& paths)> make;
+        std::function<void(const std::string& path)> clear;
+    };
+    const Fault faults[] = {
+        { "the file size limit", "(writing): File too large; the file keeps what it held before",
+            [](const std::vector<std::string>&) { return std::make_unique<FileSizeLimit>(64 * 1024); },
+            [](const std::string&) { } },
+        { "a folder where the file should be", "(putting it in place): Is a directory; the file keeps what it held before",
+            [](const std::vector<std::string>& paths) {
+                for (const auto& path : paths) {
+                    std::filesystem::remove(path);
+                    std::filesystem::create_directories(path + "/inside");
+                }
+                return std::unique_ptr<FileSizeLimit>();
+            },
+            [](const std::string& path) { std::filesystem::remove_all(path); } },
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        const std::string first = folder + "/Login";
+        const std::string second = folder + "/defaults.json";
+        ASSERT_TRUE(AtomicFile::write(first, "old login"));
+        ASSERT_TRUE(AtomicFile::write(second, "old defaults"));
+        ConsoleLines console;
+        {
+            auto limit = fault.make({ first, second });
+            if (limit) {
+                ASSERT_TRUE(limit->isSet()) << std::strerror(errno);
+            }
+            for (int save = 0; save < 3; ++save) {
+                EXPECT_FALSE(AtomicFile::write(first, big));
+                EXPECT_FALSE(AtomicFile::write(second, big));
+            }
+        }
+        for (const auto& path : { first, second }) {
+            auto lines = console.about(path);
+            ASSERT_EQ(lines.size(), 1u) << path;
+            EXPECT_EQ(lines[0], "tallowick: cannot save " + path + " " + fault.says);
+        }
+        if (std::string(fault.name) == "the file size limit") {
+            EXPECT_EQ(contents(first), "old login") << "the file stays whole";
+            EXPECT_EQ(contents(second), "old defaults");
+        }
+        EXPECT_TRUE(leftovers(folder).empty());
+
+        // Cleared, the save goes through; the same fault later is told again.
+        fault.clear(first);
+        fault.clear(second);
+        ASSERT_TRUE(AtomicFile::write(first, "new login"));
+        EXPECT_EQ(contents(first), "new login");
+        {
+            auto limit = fault.make({ first });
+            EXPECT_FALSE(AtomicFile::write(first, big));
+        }
+        EXPECT_EQ(console.about(first).size(), 2u);
+        fault.clear(first);
+        std::filesystem::remove_all(first);
+        std::filesystem::remove_all(second);
+    }
+}
+
+// The home on a small file system that fills up, as a phone's storage does: the app's
+// saves fail with the disk's own error, the file keeps what it held, and the console
+// says so once; a second cause on the same file is told as well.
+TEST(SaveFailure, AFullDiskKeepsTheUserDefaultsAsTheyWere)
+{
+    testing_support::TempHome home;
+    // A mount namespace of this thread's own: the small file system is seen here only
+    // and goes with the process.
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "cannot mount a file system of the test's own here: " << std::strerror(errno);
+    const std::string disk = home.home();
+    std::filesystem::create_directories(disk);
+    if (mount("tallowick-full", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount { disk };
+
+    auto& defaults = UserDefaults::standard();
+    defaults.setObject("isGuided", Value("YES"));
+    ASSERT_TRUE(defaults.synchronize());
+    const std::string path = defaults.filePath();
+    const std::string before = contents(path);
+
+    // Everything else the disk holds.
+    {
+        std::ofstream filler(disk + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size()) && filler.flush()) { }
+    }
+    ConsoleLines console;
+    defaults.setObject("isLogined", Value("YES"));
+    defaults.setObject("phoneNumber", Value(std::string(8192, '1')));
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_FALSE(defaults.synchronize());
+    auto lines = console.about(path);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("No space left on device"), std::string::npos) << lines[0];
+    EXPECT_EQ(contents(path), before);
+    EXPECT_TRUE(leftovers(std::filesystem::path(path).parent_path()).empty());
+    UserDefaults::resetStandard();
+    EXPECT_EQ(UserDefaults::standard().objectForKey("isGuided"), Value("YES"));
+    EXPECT_FALSE(UserDefaults::standard().objectForKey("isLogined"));
+
+    // Room again, but a limit on file sizes: another cause, told too.
+    std::filesystem::remove(disk + "/filler");
+    auto& again = UserDefaults::standard();
+    again.setObject("phoneNumber", Value(std::string(8192, '1')));
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.isSet());
+        EXPECT_FALSE(again.synchronize());
+    }
+    lines = console.about(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("File too large"), std::string::npos) << lines[1];
+    EXPECT_TRUE(again.synchronize());
+}
