@@ -51,17 +51,18 @@ TEST(StoredSummary, ALoginReplyAtTheLimitReadsBackWhole)
     static const struct {
         const char* name;
         Value info; // the reply's "info", besides its balance
+        int replyDepth;
     } cases[] = {
-        { "invitation key at the limit", { { "inviteKey", nestedValue(98) } } },
-        { "invitation key a level less", { { "inviteKey", nestedValue(97) } } },
-        { "exchange record at the limit", { { "duihuanjilu", Value::array({ { { "itemTitle", nestedValue(96) }, { "count", 1 } } }) } } },
+        { "invitation key at the limit", { { "inviteKey", nestedValue(98) } }, 100 },
+        { "invitation key a level less", { { "inviteKey", nestedValue(97) } }, 99 },
+        { "exchange record at the limit", { { "duihuanjilu", Value::array({ { { "itemTitle", nestedValue(96) }, { "count", 1 } } }) } }, 100 },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         Value info = row.info;
         info["lijin"] = 2;
         const Value reply { { "result", 10000 }, { "info", info }, { "registerTime", "2016-03-05" } };
-        ASSERT_LE(depthOfValue(reply), static_cast<int>(BoundedJson::maximumDepth));
+        ASSERT_EQ(depthOfValue(reply), row.replyDepth);
 
         LoopbackServer server;
         server.replyToAction("login", ScriptedReply::jsonOf(reply));
