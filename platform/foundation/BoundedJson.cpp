@@ -1,5 +1,8 @@
 #include "platform/foundation/BoundedJson.h"
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 bool BoundedJson::nestsDeeperThan(std::string_view text, std::size_t limit)
@@ -38,11 +41,30 @@ bool BoundedJson::nestsDeeperThan(std::string_view text, std::size_t limit)
     return false;
 }
 
-Value BoundedJson::parse(std::string_view text)
+Value BoundedJson::parse(std::string_view text) { return parseWrapped(text, 0); }
+
+Value BoundedJson::parseWrapped(std::string_view text, std::size_t wrapping)
 {
-    if (nestsDeeperThan(text, maximumDepth))
+    if (nestsDeeperThan(text, maximumDepth + wrapping))
         return Value(Value::value_t::discarded);
     return Value::parse(text, nullptr, false);
+}
+
+bool BoundedJson::nestsTooDeep(const Value& value)
+{
+    // Its own list of what is left to look at, so that no value is too deep to ask about.
+    std::vector<std::pair<const Value*, std::size_t>> pending { { &value, 1 } };
+    while (!pending.empty()) {
+        auto [next, depth] = pending.back();
+        pending.pop_back();
+        if (!next->is_structured())
+            continue;
+        if (depth > maximumDepth)
+            return true;
+        for (const auto& element : *next)
+            pending.emplace_back(&element, depth + 1);
+    }
+    return false;
 }
 
 }

@@ -11,6 +11,22 @@ namespace platform {
 namespace {
 constexpr int formatVersion = 1;
 
+// How many levels the file wraps around a value: the archive object and its root entry;
+// for each record its body and its fields, and for a record inside another the entry
+// and the list holding it; then the value's own entry. The app's records hold others at
+// most three deep (a login reply, its summary, the summary's exchange records); there
+// is room for four. The limit on depth is the values' own.
+constexpr std::size_t recordNesting = 4;
+constexpr std::size_t wrapping = 2 + 2 * recordNesting + 2 * (recordNesting - 1) + 1;
+
+// A value nested deeper than the limit was not written by this app; it reads as nothing.
+OptionalValue withinLimit(const Value& value)
+{
+    if (BoundedJson::nestsTooDeep(value))
+        return std::nullopt;
+    return value;
+}
+
 // A text that is not valid UTF-8 is written with U+FFFD in place of the bad bytes rather
 // than failing the whole archive.
 std::string serialise(const Value& archive) { return archive.dump(-1, ' ', false, Value::error_handler_t::replace); }
@@ -91,7 +107,7 @@ OptionalValue KeyedUnarchiver::decodeValue(const std::string& key) const
     auto it = m_fields.find(key);
     if (it == m_fields.end() || !it->is_object() || !it->contains("value"))
         return std::nullopt;
-    return (*it)["value"];
+    return withinLimit((*it)["value"]);
 }
 
 std::shared_ptr<Archivable> KeyedUnarchiver::decodeRecord(const std::string& key) const
@@ -117,7 +133,7 @@ std::vector<std::shared_ptr<Archivable>> KeyedUnarchiver::decodeRecordList(const
 namespace {
 Value parseArchive(const std::string& data)
 {
-    Value parsed = BoundedJson::parse(data);
+    Value parsed = BoundedJson::parseWrapped(data, wrapping);
     if (!parsed.is_object() || !parsed.contains("root") || !parsed["root"].is_object())
         return nullptr;
     return parsed["root"];
@@ -137,7 +153,7 @@ OptionalValue KeyedUnarchiver::unarchiveRootValueWithData(const std::string& dat
     Value root = parseArchive(data);
     if (!root.is_object() || !root.contains("value"))
         return std::nullopt;
-    return root["value"];
+    return withinLimit(root["value"]);
 }
 
 std::shared_ptr<Archivable> KeyedUnarchiver::unarchiveObjectWithFile(const std::string& path)

@@ -45,9 +45,10 @@ void UserDefaults::loadIfNeeded()
     auto text = AtomicFile::read(filePath());
     if (!text)
         return;
-    Value parsed = BoundedJson::parse(*text);
+    // The file is one object around the values: the limit is theirs.
+    Value parsed = BoundedJson::parseWrapped(*text, 1);
     if (!parsed.is_object()) {
-        Log::write("user defaults at " + filePath() + " are damaged or nested deeper than " + std::to_string(BoundedJson::maximumDepth) + " levels; starting empty");
+        Log::write("user defaults at " + filePath() + " are damaged or hold a value nested deeper than " + std::to_string(BoundedJson::maximumDepth) + " levels; starting empty");
         return;
     }
     m_values = std::move(parsed);

@@ -5,6 +5,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RecordingPainter.h"
 #include "support/MyClickButton.h"
 #include "tests/account/AccountFlow.h"
 
@@ -30,6 +31,17 @@ void fill(AccountFlow& flow, const std::string& phone, const std::string& passwo
             EXPECT_TRUE(flow.app.typeInto(tag, text));
         }
     }
+}
+
+// Where the form's picture stands on screen now: its top edge in the window.
+std::optional<double> formTopOnScreen(AccountFlow& flow)
+{
+    RecordingPainter painter;
+    painter.record(*flow.app.window());
+    for (const auto& entry : painter.entries())
+        if (entry.kind == PaintEntry::Kind::Image && entry.imageName == "register_01" && entry.isVisible())
+            return entry.rect.y();
+    return std::nullopt;
 }
 
 }
@@ -144,5 +156,48 @@ TEST(Register, AgreementPage)
         EXPECT_TRUE(Text::hasPrefix(label->text(), "欢迎您使用Pelmora"));
         EXPECT_TRUE(Text::contains(label->text(), "第十章 其他"));
         EXPECT_EQ(label->text(), ProtocolViewController::agreementText());
+    }
+}
+
+// Return goes from the number to the password, then to the confirmation, then puts the
+// keyboard away; the form rises with each field begun (30 and 60 points for the two
+// passwords) on every screen, and a tap beside the fields lets it down again.
+TEST(Register, ReturnWalksTheFieldsAndTheFormRisesWithThem)
+{
+    for (Size screen : { TestApp::screen480, TestApp::screen568, TestApp::screen667 }) {
+        SCOPED_TRACE(screen.height);
+        AccountFlow flow(screen);
+        auto form = openRegister(flow);
+        ASSERT_TRUE(form);
+        auto resting = formTopOnScreen(flow);
+        ASSERT_TRUE(resting);
+        auto lift = [&] {
+            flow.app.advance(200ms);
+            auto top = formTopOnScreen(flow);
+            return top ? *resting - *top : -1.0;
+        };
+
+        ASSERT_TRUE(flow.app.typeInto(RegisterViewController::PhoneTag, "13800138000"));
+        EXPECT_EQ(lift(), 0);
+        ASSERT_TRUE(flow.app.pressReturn());
+        EXPECT_TRUE(form->passWordField()->isFirstResponder());
+        EXPECT_EQ(lift(), 30);
+        ASSERT_TRUE(flow.app.type("abcdef"));
+        ASSERT_TRUE(flow.app.pressReturn());
+        EXPECT_TRUE(form->confirmField()->isFirstResponder());
+        EXPECT_EQ(lift(), 60);
+        ASSERT_TRUE(flow.app.type("abcdeg"));
+        ASSERT_TRUE(flow.app.pressReturn());
+        EXPECT_FALSE(form->confirmField()->isFirstResponder());
+        // Each text went where the user saw the caret.
+        EXPECT_EQ(form->phoneTextField()->text(), "13800138000");
+        EXPECT_EQ(form->passWordField()->text(), "abcdef");
+        EXPECT_EQ(form->confirmField()->text(), "abcdeg");
+
+        ASSERT_TRUE(flow.app.tapTag(RegisterViewController::PassWordTag));
+        EXPECT_EQ(lift(), 30);
+        ASSERT_TRUE(flow.app.tapPoint({ 8, screen.height - 20 })); // the scroll area below the form
+        EXPECT_EQ(lift(), 0);
+        EXPECT_FALSE(form->passWordField()->isFirstResponder());
     }
 }

@@ -74,7 +74,7 @@ TEST(PushTags, TagSetTable)
 }
 
 // Location updates never stop: each move of 100 metres or more sends the tags again,
-// with the latest tagging's alias and date.
+// with the latest tagging's alias and date; a shorter one sends nothing.
 TEST(PushTags, EveryMoveSendsTheLatestTagging)
 {
     TestApp app;
@@ -89,9 +89,16 @@ TEST(PushTags, EveryMoveSendsTheLatestTagging)
     app.runUntilIdle();
     EXPECT_EQ(PushService::shared().log().count("setTagsAndAlias"), sent);
 
-    LocationServices::shared().moveTo(place(23.13, "广东省", "广州市"));
+    // About 390 m from where the tags were last sent, over a city line.
+    LocationServices::shared().moveTo(place(22.5435, "广东省", "东莞市"));
     app.runUntilIdle();
     EXPECT_EQ(PushService::shared().log().count("setTagsAndAlias"), sent + 1);
+    EXPECT_EQ(PushService::shared().tags(), (Tags { "160305", "广东", "东莞" }));
+    EXPECT_EQ(MyTool::getObjectForKey("currentCity"), Value("东莞"));
+
+    LocationServices::shared().moveTo(place(23.13, "广东省", "广州市"));
+    app.runUntilIdle();
+    EXPECT_EQ(PushService::shared().log().count("setTagsAndAlias"), sent + 2);
     EXPECT_EQ(PushService::shared().tags(), (Tags { "160305", "广东", "广州" }));
     EXPECT_EQ(PushService::shared().alias(), "a13800138000");
 }

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/MainTabBarController.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RecordingPainter.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UIDriver.h"
 #include "rewards/FriendsViewController.h"
@@ -196,4 +197,39 @@ TEST(Shell, TouchOnAPushedScreenHidesTheKeyboard)
     ASSERT_TRUE(field->isFirstResponder());
     ASSERT_TRUE(app.tapPoint({ 160, 400 }));
     EXPECT_FALSE(field->isFirstResponder());
+}
+
+// On every pushed screen the back arrow stands in the same place near the bar's left
+// edge (left of the middle of its 60-point button), and a tap on the arrow goes back.
+TEST(Shell, BackArrowStandsNearTheLeftEdgeOfEveryPushedScreen)
+{
+    for (Size screen : { TestApp::screen568, TestApp::screen667 }) {
+        SCOPED_TRACE(screen.width);
+        TestApp app(screen);
+        launchShell(app);
+        auto navigation = app.navigationController();
+        ASSERT_TRUE(navigation);
+        auto first = std::make_shared<BaseReturnViewController>();
+        navigation->pushViewController(first, true);
+        app.advance(std::chrono::seconds(1));
+        auto second = std::make_shared<BaseReturnViewController>();
+        navigation->pushViewController(second, true);
+        app.advance(std::chrono::seconds(1));
+
+        for (const auto& shown : { second, first }) {
+            ASSERT_EQ(app.topScreen(), shown);
+            RecordingPainter painter;
+            painter.record(*app.window());
+            std::vector<Rect> arrows;
+            for (const auto& entry : painter.entries())
+                if (entry.kind == PaintEntry::Kind::Image && entry.imageName == "Back" && entry.isVisible())
+                    arrows.push_back(entry.rect);
+            ASSERT_EQ(arrows.size(), 1u) << painter.describe();
+            // 12 by 20, its left edge 22 points in, centred on the bar below the status bar.
+            EXPECT_EQ(arrows.front(), (Rect { 22, 32, 12, 20 }));
+            ASSERT_TRUE(app.tapPoint(arrows.front().center()));
+            app.advance(std::chrono::seconds(1));
+        }
+        EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    }
 }

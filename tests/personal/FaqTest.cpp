@@ -2,7 +2,11 @@
 
 #include "account/ProblemController.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/Font.h"
 #include "platform/ui/Button.h"
+
+#include <cmath>
+#include <set>
 
 using namespace platform;
 using namespace personal_test;
@@ -94,5 +98,52 @@ TEST_F(Faq, QuestionsOpenAndCloseIndependently)
         SCOPED_TRACE(step.tap);
         ASSERT_TRUE(toggle(step.tap));
         EXPECT_EQ(openSections(), step.open);
+    }
+}
+
+// Each question stands in a header 15 points taller than its text above and below, and
+// each answer in a row 10 points above its text and 6 below: with texts of one to four
+// lines, nothing is cramped or cut, on a narrow and a wider screen.
+TEST_F(Faq, QuestionsAndAnswersHaveRoomForTheirText)
+{
+    for (Size screen : { TestApp::screen568, TestApp::screen667 }) {
+        SCOPED_TRACE(screen.width);
+        start(screen);
+        faq = app->open(std::make_shared<ProblemController>());
+        auto table = faq->tableView();
+        // The height the text needs at the label's width, as the text measurer sets it.
+        auto needed = [](const Label& label) { return TextMeasurer::boundingSize(label.text(), label.font(), label.bounds().width()).height; };
+        std::set<int> lineCounts;
+        for (int section = 0; section < table->numberOfSections(); ++section) {
+            SCOPED_TRACE(section);
+            ASSERT_TRUE(toggle(section));
+            auto header = table->headerViewForSection(section);
+            ASSERT_TRUE(header);
+            auto question = findView<Label>(header);
+            ASSERT_TRUE(question);
+            Rect headerFrame = header->frame();
+            EXPECT_EQ(headerFrame.height(), table->rectForHeaderInSection(section).height());
+            EXPECT_EQ(question->frame(), (Rect { 10, 0, screen.width - 20, headerFrame.height() }));
+            EXPECT_GE(headerFrame.height() - needed(*question), 30);
+            EXPECT_LT(headerFrame.height() - needed(*question), 31);
+
+            auto cell = table->cellForRowAtIndexPath(IndexPath::forRow(0, section));
+            ASSERT_TRUE(cell);
+            auto answer = std::dynamic_pointer_cast<Label>(cell->viewWithTag(ProblemController::answerLabelTag));
+            ASSERT_TRUE(answer);
+            double rowHeight = cell->frame().height();
+            EXPECT_EQ(rowHeight, table->rectForRowAtIndexPath(IndexPath::forRow(0, section)).height());
+            Rect answerFrame = answer->frame();
+            EXPECT_EQ(answerFrame.x(), 20);
+            EXPECT_EQ(answerFrame.y(), 10);
+            EXPECT_EQ(answerFrame.width(), screen.width - 40);
+            EXPECT_GE(answerFrame.height(), needed(*answer)) << "the last line is cut";
+            EXPECT_LT(answerFrame.height(), needed(*answer) + 1);
+            EXPECT_EQ(rowHeight - answerFrame.maxY(), 6);
+            double oneLine = TextMeasurer::boundingSize("Ag", answer->font(), 0).height;
+            lineCounts.insert(static_cast<int>(std::lround(needed(*answer) / oneLine)));
+            ASSERT_TRUE(toggle(section));
+        }
+        EXPECT_GE(lineCounts.size(), 3u) << "answers of several lengths";
     }
 }

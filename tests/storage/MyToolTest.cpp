@@ -1,4 +1,7 @@
+#include "platform/foundation/Font.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Label.h"
 #include "support/MyTool.h"
 #include "tests/support/TempHome.h"
 
@@ -160,4 +163,46 @@ TEST(MyTool, MeasuresTheTrimmedTextInWholePoints)
     EXPECT_GT(MyTool::stringWidthWithString(text, 20), width);
     // A maximum width too large for the layout engine's units still measures.
     EXPECT_EQ(MyTool::stringHeightWithString(text, 14, 1e12), oneLine);
+}
+
+// A label given the measured height shows every line of its text. The case is a text
+// whose real height has a fraction below one half, where rounding to the nearest point
+// or down would give a label too short for its last line.
+TEST(MyTool, MeasuredHeightIsRoundedUpSoTheLastLineShows)
+{
+    const std::string text = "1111\n2222\n3333";
+    const int lines = 3;
+    std::optional<double> size;
+    double measured = 0;
+    for (double candidate = 10; candidate <= 20 && !size; candidate += 0.5) {
+        measured = TextMeasurer::boundingSize(text, Font::systemFont(candidate), 200).height;
+        double fraction = measured - std::floor(measured);
+        if (fraction > 0.25 && fraction < 0.5)
+            size = candidate;
+    }
+    ASSERT_TRUE(size) << "no font size from 10 to 20 measures with a fraction below one half";
+    SCOPED_TRACE(*size);
+    float height = MyTool::stringHeightWithString(text, *size, 200);
+    EXPECT_EQ(height, std::ceil(measured));
+
+    // The label as the screens make it: any number of lines, the measured height.
+    auto label = std::make_shared<Label>(Rect { 0, 0, 200, height });
+    label->setNumberOfLines(0);
+    label->setFont(Font::systemFont(*size));
+    label->setTextColor(Color::black());
+    label->setBackgroundColor(Color::white());
+    label->setText(text);
+    Renderer renderer({ 200, height }, 2);
+    renderer.renderView(*label);
+    // Digits leave blank rows between the lines: count the bands of ink.
+    int bands = 0;
+    bool inInk = false;
+    for (int y = 0; y < renderer.pixelHeight(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < renderer.pixelWidth() && !ink; ++x)
+            ink = renderer.readDevicePixel(x, y).red < 128;
+        bands += ink && !inInk;
+        inInk = ink;
+    }
+    EXPECT_EQ(bands, lines);
 }

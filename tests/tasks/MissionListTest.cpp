@@ -173,6 +173,7 @@ TEST_F(MissionScreen, RowShowsTitleProgressDescriptionAndReward)
         const char* reward;
     } cases[] = {
         { "no steps", { { "stepCountDone", 0 }, { "stepCountTotal", 0 }, { "lijin", 1.5 } }, std::nullopt, "1.50元" },
+        { "new, none of three done", { { "stepCountDone", 0 }, { "stepCountTotal", 3 }, { "lijin", 2 } }, "(完成度0/3)", "2.00元" },
         { "two of five", { { "stepCountDone", 2 }, { "stepCountTotal", 5 }, { "lijin", 0.3 } }, "(完成度2/5)", "0.30元" },
         { "steps as text, truncated", { { "stepCountDone", "2.9" }, { "stepCountTotal", "5.5" }, { "lijin", "10" } }, "(完成度2/5)", "10.00元" },
         { "out-of-range steps", { { "stepCountDone", 1e30 }, { "stepCountTotal", -1e30 }, { "lijin", 0 } }, "(完成度2147483647/-2147483648)", "0.00元" },
