@@ -8,8 +8,10 @@ namespace platform {
 namespace {
 
 // Reading the clock costs about as much as an allocation; every 256th is often enough,
-// as no tag's work between two of them takes long.
+// as no tag's work between two of them takes long. A long text allocates only as its
+// buffer doubles: each of those reads it too.
 constexpr std::size_t stepsPerClockReading = 256;
+constexpr std::size_t largeBlock = 4096;
 
 }
 
@@ -69,7 +71,7 @@ bool GumboArena::overBudget(std::size_t size)
         return true;
     if (m_budget.cancelled && m_budget.cancelled->load(std::memory_order_relaxed))
         return true;
-    return m_steps % stepsPerClockReading == 0 && std::chrono::steady_clock::now() > m_deadline;
+    return (m_steps % stepsPerClockReading == 0 || size >= largeBlock) && std::chrono::steady_clock::now() > m_deadline;
 }
 
 void* GumboArena::allocate(void* arena, std::size_t size)

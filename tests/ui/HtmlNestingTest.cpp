@@ -139,11 +139,13 @@ TEST(HtmlDocument, KeepsAShallowPageAsTheParserBuildsIt)
 TEST(HtmlDocument, HostilePagesStayWithinTheBound)
 {
     auto rounds = [] {
+        // Distinct attributes, so that none of the b elements counts as a copy of another.
         std::string page;
+        int id = 0;
         for (int round = 0; round < 300; ++round) {
             page += "<div>";
             for (int b = 0; b < 60; ++b)
-                page += "<b a" + std::to_string(b) + "=x>";
+                page += "<b id=" + std::to_string(id++) + ">";
             page += "</div>";
         }
         return page;
