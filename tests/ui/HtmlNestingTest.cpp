@@ -124,7 +124,9 @@ TEST(HtmlDocument, KeepsAShallowPageAsTheParserBuildsIt)
     } cases[] = {
         { "600 headings never closed", body(repeated("<h3>标题", 600)) },
         { "a block's end tag far below its element", body(spans + "<template><p>模板</p></template><p>后</p>") },
-        { "a script holding a comment opener and a script tag", body("<script>var a = '<!--<script>'; " + repeated("x", 440) + "</script><p>后</p>") },
+        // After "<!--<script>" a script's first end tag does not end it; "-->" and the
+        // next one do.
+        { "a script holding a comment opener and a script tag", body("<script><!--<script></script>" + repeated("<div>", 600) + "--></script><p>后</p>") },
         { "formatting elements reopened", body(repeated("<b class=a><i>粗<p>段</b>落</i>", 40)) },
         { "tables and foster parenting", body(repeated("<table><tr><td>格<table>字<tr><td>", 30)) },
     };
