@@ -50,20 +50,6 @@ bool isBlockTag(const std::string& tag)
     return false;
 }
 
-std::string tagName(const GumboElement& element)
-{
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return gumbo_normalized_tagname(element.tag);
-    GumboStringPiece piece = element.original_tag;
-    gumbo_tag_from_original_text(&piece);
-    std::string name(piece.data ? piece.data : "", piece.length);
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return name;
-}
-
 // What a kept node costs, near enough, for the budget.
 std::size_t footprint(const HtmlDocument::Node& node)
 {
@@ -104,7 +90,7 @@ bool copyTree(const GumboNode* root, std::vector<HtmlDocument::Node>& nodes, std
                 continue;
             }
             copy.isElement = true;
-            copy.tag = tagName(node->v.element);
+            copy.tag = HtmlDocument::tagName(node->v.element);
             const GumboVector& attributes = node->v.element.attributes;
             for (unsigned i = 0; i < attributes.length; ++i) {
                 auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
@@ -140,6 +126,20 @@ bool copyTree(const GumboNode* root, std::vector<HtmlDocument::Node>& nodes, std
 HtmlDocument::HtmlDocument()
 {
     m_nodes.push_back(Node {});
+}
+
+std::string HtmlDocument::tagName(const GumboElement& element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return gumbo_normalized_tagname(element.tag);
+    GumboStringPiece piece = element.original_tag;
+    gumbo_tag_from_original_text(&piece);
+    std::string name(piece.data ? piece.data : "", piece.length);
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
 }
 
 GumboArena::Budget HtmlDocument::defaultBudget()

@@ -35,6 +35,9 @@ public:
     static std::optional<HtmlDocument> parse(const std::string& html, const GumboArena::Budget& budget);
     // What a page may cost: 128 MiB and one second.
     static GumboArena::Budget defaultBudget();
+    // The name kept for an element of gumbo's tree: gumbo's own for the tags it knows,
+    // else the source's, in lower case.
+    static std::string tagName(const GumboElement&);
 
     // The title as a browser reports it: white space stripped at both ends and runs of
     // it collapsed to one space.

@@ -16,17 +16,6 @@ struct Visit {
     bool leaving;
 };
 
-std::string gumboTag(const GumboElement& element)
-{
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return gumbo_normalized_tagname(element.tag);
-    GumboStringPiece piece = element.original_tag;
-    gumbo_tag_from_original_text(&piece);
-    std::string name(piece.data ? piece.data : "", piece.length);
-    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return name;
-}
-
 struct Read {
     bool kept { false };
     std::string tag;
@@ -100,7 +89,7 @@ std::pair<std::string, std::size_t> walkGumbo(const GumboOutput& output)
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
             read.kept = true;
-            read.tag = gumboTag(node->v.element);
+            read.tag = platform::HtmlDocument::tagName(node->v.element);
             const GumboVector& attributes = node->v.element.attributes;
             for (unsigned i = 0; i < attributes.length; ++i) {
                 auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
