@@ -144,15 +144,15 @@ int main(int argc, char** argv)
 
         std::string page = nestedPage(levels);
         start = Clock::now();
-        HtmlDocument document = HtmlDocument::parse(page);
+        auto document = HtmlDocument::parse(page, HtmlDocument::defaultBudget());
         double pageSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        bool pageRead = document.bodyText() == "bottom";
+        bool pageRead = document && document->bodyText() == "bottom";
 
         std::printf("%9d %9.0f %10.3f s %8s %12zu %10.3f s%s %10.0f\n", levels, body.size() / 1024.0, replySeconds, done ? (gotSummary ? "made" : "none") : "no call",
             logged.load(), pageSeconds, pageRead ? " " : "!", peakMegabytes());
         std::fflush(stdout);
     }
-    std::printf("(\"!\" after the page time: the page's text was not read back)\n");
+    std::printf("(\"!\" after the page time: the page's text was not read back; past its budget it fails to load)\n");
 
     std::string wide = wideReply();
     volatile std::size_t sink = 0; // keeps the work from being optimised away

@@ -1,9 +1,10 @@
 #include "platform/ui/HtmlDocument.h"
 
 #include "platform/ui/GumboArena.h"
-#include "platform/ui/HtmlNestingLimit.h"
 
 #include <gumbo.h>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -49,7 +50,85 @@ bool isBlockTag(const std::string& tag)
     return false;
 }
 
-std::string tagName(const GumboElement& element)
+// What a kept node costs, near enough, for the budget.
+std::size_t footprint(const HtmlDocument::Node& node)
+{
+    std::size_t bytes = sizeof(HtmlDocument::Node) + sizeof(std::size_t) + node.text.size() + node.tag.size();
+    for (const auto& [name, value] : node.attributes)
+        bytes += sizeof(std::pair<std::string, std::string>) + name.size() + value.size();
+    return bytes;
+}
+
+// Copies the gumbo tree into ours, depth first, without recursion so that a deeply
+// nested page cannot exhaust the stack. An element deeper than the limit is not kept;
+// what it holds goes to the deepest element kept, in order. False when the copy would
+// take more than the bytes left.
+bool copyTree(const GumboNode* root, std::vector<HtmlDocument::Node>& nodes, std::size_t bytesLeft)
+{
+    struct Pending {
+        const GumboNode* node;
+        std::size_t parent;
+        std::size_t depth; // of the element this node would be, the document's children at 1
+    };
+    std::vector<Pending> stack;
+    const GumboVector& top = root->v.document.children;
+    for (unsigned i = top.length; i > 0; --i)
+        stack.push_back({ static_cast<const GumboNode*>(top.data[i - 1]), 0, 1 });
+    while (!stack.empty()) {
+        Pending item = stack.back();
+        stack.pop_back();
+        const GumboNode* node = item.node;
+        HtmlDocument::Node copy;
+        const GumboVector* children = nullptr;
+        switch (node->type) {
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            children = &node->v.element.children;
+            if (item.depth > HtmlDocument::maximumDepth) {
+                for (unsigned i = children->length; i > 0; --i)
+                    stack.push_back({ static_cast<const GumboNode*>(children->data[i - 1]), item.parent, item.depth });
+                continue;
+            }
+            copy.isElement = true;
+            copy.tag = HtmlDocument::tagName(node->v.element);
+            const GumboVector& attributes = node->v.element.attributes;
+            for (unsigned i = 0; i < attributes.length; ++i) {
+                auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
+                copy.attributes.emplace_back(attribute->name, attribute->value);
+            }
+            break;
+        }
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_WHITESPACE:
+            copy.text = node->v.text.text;
+            break;
+        default:
+            continue; // comments and the doctype carry nothing a script reads
+        }
+        std::size_t cost = footprint(copy);
+        if (cost > bytesLeft)
+            return false;
+        bytesLeft -= cost;
+        std::size_t index = nodes.size();
+        nodes.push_back(std::move(copy));
+        nodes[item.parent].children.push_back(index);
+        if (children) {
+            for (unsigned i = children->length; i > 0; --i)
+                stack.push_back({ static_cast<const GumboNode*>(children->data[i - 1]), index, item.depth + 1 });
+        }
+    }
+    return true;
+}
+
+}
+
+HtmlDocument::HtmlDocument()
+{
+    m_nodes.push_back(Node {});
+}
+
+std::string HtmlDocument::tagName(const GumboElement& element)
 {
     if (element.tag != GUMBO_TAG_UNKNOWN)
         return gumbo_normalized_tagname(element.tag);
@@ -63,73 +142,23 @@ std::string tagName(const GumboElement& element)
     return name;
 }
 
-// Copies the gumbo tree into ours, depth first, without recursion so that a deeply
-// nested page cannot exhaust the stack.
-void copyTree(const GumboNode* root, std::vector<HtmlDocument::Node>& nodes)
+GumboArena::Budget HtmlDocument::defaultBudget()
 {
-    struct Pending {
-        const GumboNode* node;
-        std::size_t parent;
-    };
-    std::vector<Pending> stack;
-    const GumboVector& top = root->v.document.children;
-    for (unsigned i = top.length; i > 0; --i)
-        stack.push_back({ static_cast<const GumboNode*>(top.data[i - 1]), 0 });
-    while (!stack.empty()) {
-        Pending item = stack.back();
-        stack.pop_back();
-        const GumboNode* node = item.node;
-        HtmlDocument::Node copy;
-        const GumboVector* children = nullptr;
-        switch (node->type) {
-        case GUMBO_NODE_ELEMENT:
-        case GUMBO_NODE_TEMPLATE: {
-            copy.isElement = true;
-            copy.tag = tagName(node->v.element);
-            const GumboVector& attributes = node->v.element.attributes;
-            for (unsigned i = 0; i < attributes.length; ++i) {
-                auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
-                copy.attributes.emplace_back(attribute->name, attribute->value);
-            }
-            children = &node->v.element.children;
-            break;
-        }
-        case GUMBO_NODE_TEXT:
-        case GUMBO_NODE_CDATA:
-        case GUMBO_NODE_WHITESPACE:
-            copy.text = node->v.text.text;
-            break;
-        default:
-            continue; // comments and the doctype carry nothing a script reads
-        }
-        std::size_t index = nodes.size();
-        nodes.push_back(std::move(copy));
-        nodes[item.parent].children.push_back(index);
-        if (children) {
-            for (unsigned i = children->length; i > 0; --i)
-                stack.push_back({ static_cast<const GumboNode*>(children->data[i - 1]), index });
-        }
-    }
+    GumboArena::Budget budget;
+    budget.bytes = 128u << 20;
+    budget.time = std::chrono::seconds(1);
+    return budget;
 }
 
-}
-
-HtmlDocument::HtmlDocument()
-{
-    m_nodes.push_back(Node {});
-}
-
-HtmlDocument HtmlDocument::parse(const std::string& html)
+std::optional<HtmlDocument> HtmlDocument::parse(const std::string& html, const GumboArena::Budget& budget)
 {
     HtmlDocument document;
-    std::optional<std::string> flattened = HtmlNestingLimit::flattened(html);
-    const std::string& page = flattened ? *flattened : html;
-    GumboArena arena;
-    GumboOptions options = arena.parserOptions();
-    GumboOutput* output = gumbo_parse_with_options(&options, page.data(), page.size());
+    GumboArena arena(budget);
+    GumboOutput* output = arena.parse(html);
     if (!output)
-        return document;
-    copyTree(output->document, document.m_nodes);
+        return std::nullopt;
+    if (!copyTree(output->document, document.m_nodes, budget.bytes - std::min(budget.bytes, arena.bytesInUse())))
+        return std::nullopt;
     // The arena lets the output go; gumbo_destroy_output would recurse once per level.
     return document;
 }

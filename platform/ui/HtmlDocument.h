@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/GumboArena.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,6 +13,11 @@ namespace platform {
 // A page parsed with a real HTML parser (gumbo) and kept as a small read-only tree:
 // what the web view needs to answer its scripts and to show the page's text. The
 // parser's own output is released as soon as the tree is copied out.
+//
+// The kept tree is at most maximumDepth elements deep, as browsers keep it: what gumbo
+// nests deeper is attached, in order, to the deepest element kept, and only the tags
+// of the deeper elements are lost. A page gumbo builds within the limit is kept as it
+// built it.
 class HtmlDocument {
 public:
     struct Node {
@@ -21,8 +28,16 @@ public:
         std::vector<std::size_t> children;
     };
 
+    static constexpr std::size_t maximumDepth = 512;
+
     HtmlDocument(); // an empty page (about:blank)
-    static HtmlDocument parse(const std::string& html);
+    // Nothing when the parse, the copy of its tree included, ran past the budget.
+    static std::optional<HtmlDocument> parse(const std::string& html, const GumboArena::Budget& budget);
+    // What a page may cost: 128 MiB and one second.
+    static GumboArena::Budget defaultBudget();
+    // The name kept for an element of gumbo's tree: gumbo's own for the tags it knows,
+    // else the source's, in lower case.
+    static std::string tagName(const GumboElement&);
 
     // The title as a browser reports it: white space stripped at both ends and runs of
     // it collapsed to one space.

@@ -27,6 +27,7 @@ struct WebView::Navigation {
 namespace {
 
 constexpr std::size_t maximumPageBytes = 16u << 20;
+const WebViewError tooLarge { -1103, "resource exceeds maximum size" };
 constexpr std::chrono::milliseconds pageTimeout { 60'000 };
 
 bool hasScheme(const std::string& url)
@@ -68,6 +69,12 @@ std::string resolveLink(const std::string& base, const std::string& href)
     return origin + directory + href;
 }
 
+GumboArena::Budget& budgetForPages()
+{
+    static GumboArena::Budget budget = HtmlDocument::defaultBudget();
+    return budget;
+}
+
 bool looksLikeText(const std::string& mediaType)
 {
     return mediaType.empty() || mediaType.rfind("text/", 0) == 0 || mediaType == "application/xhtml+xml";
@@ -86,7 +93,20 @@ WebView::WebView(const Rect& frame)
     setBackgroundColor(Color::white());
 }
 
-WebView::~WebView() = default;
+WebView::~WebView()
+{
+    cancelParse();
+}
+
+GumboArena::Budget WebView::parseBudget()
+{
+    return budgetForPages();
+}
+
+void WebView::setParseBudget(const GumboArena::Budget& budget)
+{
+    budgetForPages() = budget;
+}
 
 std::string WebView::defaultUserAgent()
 {
@@ -123,6 +143,7 @@ void WebView::goBack()
 
 void WebView::stopLoading()
 {
+    cancelParse();
     ++m_generation;
     m_loading = false;
 }
@@ -167,6 +188,7 @@ void WebView::decide(const std::shared_ptr<Navigation>& navigation)
             if (delegate)
                 delegate->webViewDidFailLoadWithError(*this, { -999, "cancelled" });
         }
+        cancelParse();
         navigation->generation = ++m_generation;
         m_loading = true;
         if (delegate)
@@ -175,12 +197,7 @@ void WebView::decide(const std::shared_ptr<Navigation>& navigation)
             return; // the delegate started another load or stopped this one
     }
     if (navigation->entry.html) {
-        auto weak = weakThis<WebView>();
-        RunLoop::main().post([weak, navigation] {
-            auto self = weak.lock();
-            if (self && self->isCurrent(*navigation))
-                self->commit(*navigation, HtmlDocument::parse(*navigation->entry.html));
-        });
+        parse(navigation, navigation->entry.html);
         return;
     }
     fetch(navigation);
@@ -224,7 +241,7 @@ void WebView::arrived(const std::shared_ptr<Navigation>& navigation, const HttpT
         fail(*navigation, { -1000, "unsupported URL" });
         return;
     case HttpTransfer::Outcome::TooLarge:
-        fail(*navigation, { -1103, "resource exceeds maximum size" });
+        fail(*navigation, tooLarge);
         return;
     case HttpTransfer::Outcome::Failed:
         fail(*navigation, { -1004, "Could not connect to the server." });
@@ -248,7 +265,39 @@ void WebView::arrived(const std::shared_ptr<Navigation>& navigation, const HttpT
         return;
     }
     auto text = Charset::toUtf8(transfer.reply, type.charset);
-    commit(*navigation, HtmlDocument::parse(text ? *text : transfer.reply));
+    parse(navigation, std::make_shared<const std::string>(text ? std::move(*text) : transfer.reply));
+}
+
+void WebView::parse(const std::shared_ptr<Navigation>& navigation, std::shared_ptr<const std::string> html)
+{
+    cancelParse();
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_parseCancelled = cancelled;
+    GumboArena::Budget budget = parseBudget();
+    auto weak = weakThis<WebView>();
+    // gumbo's time grows with the square of some pages' size, and some of its work
+    // allocates nothing for the budget to see: the main loop never waits for it.
+    BackgroundQueue::dispatch([weak, navigation, html = std::move(html), cancelled, budget]() mutable {
+        budget.cancelled = cancelled.get();
+        auto document = std::make_shared<std::optional<HtmlDocument>>(HtmlDocument::parse(*html, budget));
+        RunLoop::main().post([weak, navigation, document] {
+            auto self = weak.lock();
+            if (!self || !self->isCurrent(*navigation))
+                return;
+            self->m_parseCancelled.reset();
+            if (*document)
+                self->commit(*navigation, std::move(**document));
+            else
+                self->fail(*navigation, tooLarge);
+        });
+    });
+}
+
+void WebView::cancelParse()
+{
+    if (m_parseCancelled)
+        m_parseCancelled->store(true);
+    m_parseCancelled.reset();
 }
 
 void WebView::commit(const Navigation& navigation, HtmlDocument document)

@@ -5,6 +5,7 @@
 #include "platform/ui/URLRequest.h"
 #include "platform/ui/View.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,6 +56,10 @@ enum class DataDetectorTypes : std::uint32_t {
 // status still shows its page, as a browser does. A load carries the user agent
 // registered under the user-defaults key "UserAgent" (else the platform's own) when it
 // was asked for, by loadRequest, a followed link or goBack; its redirects carry the same.
+//
+// A page is parsed off the main loop within a budget (HtmlDocument::defaultBudget unless
+// set otherwise); a page past it fails to load as one over the size cap does (-1103),
+// and the page on show stays.
 //
 // Scripts are not run: stringByEvaluatingJavaScriptFromString answers the few
 // read-only expressions of WebViewScript from the page on show.
@@ -107,6 +112,9 @@ public:
     static std::string userAgent();
     static std::string defaultUserAgent();
     static constexpr int maximumRedirects = 10;
+    // What parsing one page may cost, for every web view.
+    static GumboArena::Budget parseBudget();
+    static void setParseBudget(const GumboArena::Budget&);
 
     void draw(Painter&) override;
     std::string debugDescription() const override;
@@ -133,6 +141,8 @@ private:
     void decide(const std::shared_ptr<Navigation>&);
     void fetch(const std::shared_ptr<Navigation>&);
     void arrived(const std::shared_ptr<Navigation>&, const HttpTransfer&);
+    void parse(const std::shared_ptr<Navigation>&, std::shared_ptr<const std::string> html);
+    void cancelParse();
     void commit(const Navigation&, HtmlDocument);
     void fail(const Navigation&, WebViewError);
     bool isCurrent(const Navigation&) const;
@@ -147,6 +157,8 @@ private:
     std::uint64_t m_generation { 0 };
     bool m_scalesPageToFit { false };
     DataDetectorTypes m_dataDetectorTypes { DataDetectorTypes::PhoneNumber };
+    // Set to end the parse under way, which then hands back nothing.
+    std::shared_ptr<std::atomic<bool>> m_parseCancelled;
     // The link a touch began on.
     std::optional<std::string> m_pressedLink;
 };

@@ -3,6 +3,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/WebView.h"
 #include "rewards/CreditWebView.h"
 #include "rewards/CreditWebViewController.h"
 #include "server/FirstHttpRequest.h"
@@ -134,6 +135,15 @@ TEST(DeepInput, EachKindTakesItsFailurePath)
             } },
         { "web page",
             [](Scene& s) {
+                // gumbo takes time with the square of this page's depth: it runs out of
+                // its budget. Counted in allocations here, so that nothing waits on time.
+                struct RestoreBudget {
+                    GumboArena::Budget saved = WebView::parseBudget();
+                    ~RestoreBudget() { WebView::setParseBudget(saved); }
+                } restore;
+                GumboArena::Budget budget = WebView::parseBudget();
+                budget.steps = 100000;
+                WebView::setParseBudget(budget);
                 std::string page = "<!DOCTYPE html><html><head><title>深处</title></head><body>";
                 for (int i = 0; i < levels; ++i)
                     page += "<div>";
@@ -141,10 +151,11 @@ TEST(DeepInput, EachKindTakesItsFailurePath)
                 s.server.useAsAppServer();
                 s.app.launchSignedIn("13800138000");
                 auto mall = s.app.open(std::make_shared<CreditWebViewController>(s.server.url("/deep")));
-                ASSERT_TRUE(s.app.runUntil([&] { return !mall->webView()->isLoading() && !mall->webView()->request().url.empty(); }));
                 s.app.runUntilIdle();
-                EXPECT_EQ(mall->title(), "深处");
-                EXPECT_TRUE(contains(s.app.textsOnScreen(), "最深处的一行")) << s.app.describeScreen();
+                EXPECT_FALSE(mall->webView()->isLoading());
+                EXPECT_EQ(mall->webView()->request().url, "") << "nothing of the page was committed";
+                EXPECT_EQ(mall->title(), "加载中") << "a failed load leaves the title";
+                EXPECT_FALSE(contains(s.app.textsOnScreen(), "最深处的一行")) << s.app.describeScreen();
             } },
     };
     for (const auto& row : rows) {

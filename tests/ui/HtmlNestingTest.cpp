@@ -1,16 +1,18 @@
 #include "platform/ui/GumboArena.h"
 #include "platform/ui/HtmlDocument.h"
-#include "platform/ui/HtmlNestingLimit.h"
+#include "tests/support/HtmlOutline.h"
 
 #include <gtest/gtest.h>
 #include <gumbo.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 using namespace platform;
+using testing_support::HtmlOutline;
 
 namespace {
 
@@ -45,68 +47,178 @@ std::optional<std::size_t> depthBelowBody(const HtmlDocument& document, const st
     return std::nullopt;
 }
 
+// gumbo's own tree of the page, with nothing in between.
+std::string parserOutline(const std::string& page)
+{
+    GumboArena arena;
+    GumboOutput* output = arena.parse(page);
+    return output ? HtmlOutline::of(*output) : "(none)";
 }
 
-// A page's tags are cut only where elements nest deeper than the limit, read as a
-// browser's tokenizer reads them; the text stays, and so does the place of what follows
-// the deep part.
-TEST(HtmlNestingLimit, CutsOnlyTheTagsBelowTheLimit)
+HtmlDocument parsed(const std::string& page)
 {
-    const std::size_t limit = HtmlNestingLimit::maximumDepth;
+    auto document = HtmlDocument::parse(page, HtmlDocument::defaultBudget());
+    EXPECT_TRUE(document) << "past the budget";
+    return document ? std::move(*document) : HtmlDocument();
+}
+
+}
+
+// Elements that gumbo nests deeper than the limit are left out of the kept tree, their
+// text kept in the deepest element kept, and what follows the deep part stays where
+// gumbo put it.
+TEST(HtmlDocument, KeepsAtMost512Levels)
+{
+    const std::size_t limit = HtmlDocument::maximumDepth;
     const std::size_t over = limit + 88;
     static const struct {
         const char* name;
         std::string page;
-        bool cut;
         const char* text; // the body's text as read
     } cases[] = {
-        { "nested to the limit", body(repeated("<div>", limit) + "底" + repeated("</div>", limit)), false, "底" },
-        { "nested past the limit", body(repeated("<div>", over) + "底" + repeated("</div>", over)), true, "底" },
-        { "upper case, never closed", body(repeated("<DIV class=x>", over) + "底"), true, "底" },
-        { "a quoted '>' in an attribute", body(repeated("<div title=\"a>b\" data-x='<div>'>", over) + "底"), true, "底" },
-        { "siblings", body(repeated("<div>一</div>", over * 4)), false, nullptr },
-        { "elements the next of their kind closes", body(repeated("<p>段<li>项<td>格<a href=#>链", over)), false, nullptr },
-        { "void elements", body(repeated("<br><img src=x><input>", over) + "底"), false, "底" },
-        { "tags in a comment", body("<!--" + repeated("<div>", over) + "-->底"), false, "底" },
-        { "tags after a comment ended by \"--!>\"", body("<!-- a --!>" + repeated("<div>", over) + "底"), true, "底" },
-        { "tags after a CDATA section outside svg", body("<![CDATA[ a ]>" + repeated("<div>", over) + "底"), true, "底" },
-        { "tags in a script", body("<script>var s = '" + repeated("<div>", over) + "';</script>底"), false, "底" },
-        { "tags in a quoted attribute", body("<p title=\"" + repeated("<div>", over) + "\">底</p>"), false, "底" },
-        { "self-closing in svg", body("<svg>" + repeated("<path d='M0 0'/>", over) + "</svg>底"), false, "底" },
-        { "svg elements named as HTML's that close", body("<svg>" + repeated("<a>", over) + "</svg>底"), true, "底" },
-        { "self-closing HTML in svg", body("<svg>" + repeated("<div/>", over) + "底"), true, "底" },
-        { "a style in svg holds elements", body("<svg><style>" + repeated("<g>", over) + "</style></svg>底"), true, "底" },
-        { "end tags that a scope keeps out", body(repeated("<div><object></div>", over)), true, nullptr },
-        { "a phrase's end tag across a block", body(repeated("<span><div></span>", over)), true, nullptr },
-        { "a formatting end tag across a boundary", body(repeated("<b><applet></b>", over)), true, nullptr },
+        { "nested to the limit", body(repeated("<div>", limit - 2) + "底" + repeated("</div>", limit - 2)), "底" },
+        { "nested past the limit", body(repeated("<div>", over) + "底" + repeated("</div>", over)), "底" },
+        { "upper case, never closed", body(repeated("<DIV class=x>", over) + "底"), "底" },
+        { "a quoted '>' in an attribute", body(repeated("<div title=\"a>b\" data-x='<div>'>", over) + "底"), "底" },
+        { "siblings", body(repeated("<div>一</div>", over * 4)), nullptr },
+        { "elements the next of their kind closes", body(repeated("<p>段<li>项<td>格<a href=#>链", over)), nullptr },
+        { "tags after a comment ended by \"--!>\"", body("<!-- a --!>" + repeated("<div>", over) + "底"), "底" },
+        { "svg elements named as HTML's that close", body("<svg>" + repeated("<a>", over) + "</svg>底"), "底" },
+        { "a style in svg holds elements", body("<svg><style>" + repeated("<g>", over) + "</style></svg>底"), "底" },
+        { "end tags that a scope keeps out", body(repeated("<div><object></div>", over)), nullptr },
+        { "a select's iframe is no raw text", body("<select><iframe></select>" + repeated("<div>", over) + "底"), "底" },
+        { "a <br> leaves svg before a CDATA opener", body("<svg><br><![CDATA[" + repeated("<div>", over) + "底"), "底" },
+        { "optgroups nest outside a select", body(repeated("<optgroup>", over) + "底"), "底" },
+        { "forms nest in a template", body("<template>" + repeated("<form>", over) + "</template>底"), "底" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(HtmlNestingLimit::flattened(c.page).has_value(), c.cut);
-        HtmlDocument document = HtmlDocument::parse(c.page);
+        HtmlDocument document = parsed(c.page);
+        EXPECT_LE(HtmlOutline::depth(document), limit);
         if (c.text) {
             EXPECT_EQ(document.bodyText(), c.text);
         }
     }
 
-    // The end tags of the cut elements close nothing that was kept: the first 88 end
-    // the cut ones, and the next element still lies in the deepest kept one.
-    std::string page = body(repeated("<div>", over) + repeated("</div>", over - limit) + "<p id=mid>中</p>" + repeated("</div>", limit) + "<p id=after>后</p>");
-    HtmlDocument document = HtmlDocument::parse(page);
-    EXPECT_EQ(depthBelowBody(document, "mid"), limit);
+    // The end tags of the elements left out close them in gumbo's tree: an element after
+    // them at the limit is kept (below html, body and 509 divs), and the one after the
+    // page's deep part lies in the body.
+    std::string page = body(repeated("<div>", over) + repeated("</div>", over - limit + 3) + "<p id=mid>中</p>" + repeated("</div>", limit - 3)
+        + "<p id=after>后</p>");
+    HtmlDocument document = parsed(page);
+    EXPECT_EQ(depthBelowBody(document, "mid"), limit - 3);
     EXPECT_EQ(depthBelowBody(document, "after"), 0u);
     EXPECT_EQ(document.bodyText(), "中 后");
 }
 
+// A page that gumbo builds within the limit is kept exactly as gumbo builds it, however
+// its tags look to a reader of the source.
+TEST(HtmlDocument, KeepsAShallowPageAsTheParserBuildsIt)
+{
+    std::string spans;
+    for (int block = 0; block < 9; ++block)
+        spans += "<div id=b" + std::to_string(block) + ">" + repeated("<span>字", 70) + "</div>";
+    static const struct {
+        const char* name;
+        std::string page;
+    } cases[] = {
+        { "600 headings never closed", body(repeated("<h3>标题", 600)) },
+        { "a block's end tag far below its element", body(spans + "<template><p>模板</p></template><p>后</p>") },
+        // After "<!--<script>" a script's first end tag does not end it; "-->" and the
+        // next one do.
+        { "a script holding a comment opener and a script tag", body("<script><!--<script></script>" + repeated("<div>", 600) + "--></script><p>后</p>") },
+        { "formatting elements reopened", body(repeated("<b class=a><i>粗<p>段</b>落</i>", 40)) },
+        { "tables and foster parenting", body(repeated("<table><tr><td>格<table>字<tr><td>", 30)) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HtmlOutline::of(parsed(c.page)), parserOutline(c.page));
+    }
+}
+
+// The pages that took gumbo minutes or gigabytes: each either comes out within the limit
+// or fails within its budget. Which of the two depends on the machine; neither is slow.
+TEST(HtmlDocument, HostilePagesStayWithinTheBound)
+{
+    auto rounds = [] {
+        // Distinct attributes, so that none of the b elements counts as a copy of another.
+        std::string page;
+        int id = 0;
+        for (int round = 0; round < 300; ++round) {
+            page += "<div>";
+            for (int b = 0; b < 60; ++b)
+                page += "<b id=" + std::to_string(id++) + ">";
+            page += "</div>";
+        }
+        return page;
+    };
+    const std::string before = "<p>before</p>";
+    static const struct {
+        const char* name;
+        std::string page;
+    } cases[] = {
+        { "100 000 divs", body(before + repeated("<div>", 100000)) },
+        { "a select's iframe, then 100 000 divs", body(before + "<select><iframe></select>" + repeated("<div>", 100000)) },
+        { "svg with a <br> and a CDATA opener, then 100 000 divs", body(before + "<svg><br><![CDATA[" + repeated("<div>", 100000)) },
+        { "100 000 optgroups, then 100 000 </div>", body(before + repeated("<optgroup>", 100000) + repeated("</div>", 100000)) },
+        { "formatting elements with distinct attributes", body(before + rounds()) },
+        { "a template, then 50 000 forms", body(before + "<template>" + repeated("<form>", 50000)) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = HtmlDocument::parse(c.page, HtmlDocument::defaultBudget());
+        if (document) {
+            EXPECT_LE(HtmlOutline::depth(*document), HtmlDocument::maximumDepth);
+            EXPECT_EQ(document->bodyText().rfind("before", 0), 0u);
+        }
+    }
+}
+
+// A run past any part of its budget ends at once and gives nothing; the arena frees what
+// it held. The same page within the budget gives gumbo's tree.
+TEST(GumboArena, EndsARunPastItsBudget)
+{
+    std::string page = body(repeated("<div class=x>字</div>", 2000));
+    std::atomic<bool> cancelled { true };
+    GumboArena::Budget bytes;
+    bytes.bytes = 64 << 10;
+    GumboArena::Budget steps;
+    steps.steps = 1000;
+    GumboArena::Budget time;
+    time.time = std::chrono::steady_clock::duration::zero();
+    GumboArena::Budget cancel;
+    cancel.cancelled = &cancelled;
+    static const struct {
+        const char* name;
+        GumboArena::Budget budget;
+    } cases[] = { { "bytes", bytes }, { "steps", steps }, { "time", time }, { "cancelled", cancel } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GumboArena arena(c.budget);
+        EXPECT_EQ(arena.parse(page), nullptr);
+        EXPECT_LE(arena.peakBytes(), c.budget.bytes);
+        EXPECT_FALSE(HtmlDocument::parse(page, c.budget));
+    }
+    GumboArena::Budget enough;
+    enough.bytes = 16 << 20;
+    enough.steps = 1000000;
+    GumboArena arena(enough);
+    GumboOutput* output = arena.parse(page);
+    ASSERT_TRUE(output);
+    EXPECT_EQ(HtmlOutline::of(*output), parserOutline(page));
+    // The copy of the tree counts too: room for gumbo's run alone is not enough.
+    GumboArena::Budget runOnly;
+    runOnly.bytes = arena.peakBytes();
+    EXPECT_FALSE(HtmlDocument::parse(page, runOnly));
+}
+
 // The parser's own release of its output calls itself once per level; the arena lets a
-// tree of any depth go in one sweep. This page nests 400 000 levels deep when nothing
-// limits it.
+// tree of any depth go in one sweep. This page nests 400 000 levels deep.
 TEST(GumboArena, LetsGoOfATreeOfAnyDepth)
 {
     std::string page = body(repeated("<div><object></div>", 200000) + "底");
     GumboArena arena;
-    GumboOptions options = arena.parserOptions();
-    GumboOutput* output = gumbo_parse_with_options(&options, page.data(), page.size());
+    GumboOutput* output = arena.parse(page);
     ASSERT_TRUE(output);
     std::size_t depth = 0;
     for (const GumboNode* node = output->root; node->type == GUMBO_NODE_ELEMENT && node->v.element.children.length > 0;

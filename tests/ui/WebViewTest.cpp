@@ -184,6 +184,47 @@ TEST_F(WebViewTest, AFailedLoadIsReportedAndAnErrorPageStillShows)
     EXPECT_EQ(watcher->events.back(), "finish 本地");
 }
 
+// A page past the parse budget fails as one over the size cap does: the failure callback
+// with the same error, nothing of it shown, the page on show kept. The budget here is
+// bytes, so that nothing waits on the clock.
+TEST_F(WebViewTest, APagePastTheParseBudgetFailsAsOneOverTheSizeCap)
+{
+    struct RestoreBudget {
+        GumboArena::Budget saved = WebView::parseBudget();
+        ~RestoreBudget() { WebView::setParseBudget(saved); }
+    } restore;
+    GumboArena::Budget budget = WebView::parseBudget();
+    budget.bytes = 256 << 10;
+    WebView::setParseBudget(budget);
+    std::string tangled = "<title>乱</title><p>before</p>";
+    for (int i = 0; i < 5000; ++i)
+        tangled += "<b class=x>";
+    server.reply("/tangled", { 200, "text/html", tangled });
+    server.reply("/huge", { 200, "text/html", std::string((16u << 20) + 1, 'x') });
+    load("/mall");
+    for (const char* path : { "/huge", "/tangled", "" }) {
+        SCOPED_TRACE(path);
+        watcher->events.clear();
+        watcher->failures.clear();
+        if (*path)
+            load(path);
+        else {
+            web->loadHTMLString(tangled, server.url("/tangled"));
+            runUntilIdle();
+        }
+        EXPECT_EQ(watcher->events, (std::vector<std::string> { "start", "fail" }));
+        EXPECT_EQ(watcher->failures, (std::vector<int> { -1103 }));
+        EXPECT_FALSE(web->isLoading());
+        EXPECT_EQ(web->request().url, server.url("/mall"));
+        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "积分商城 首页");
+        EXPECT_FALSE(web->canGoBack());
+    }
+    // A page within the budget still loads after them.
+    load("/second");
+    EXPECT_EQ(watcher->events.back(), "finish 第二页");
+    EXPECT_TRUE(web->canGoBack());
+}
+
 // The page shows its text a block under the other and each link on its own line; a tap
 // on a link follows it as a tapped link, a touch that leaves the link follows nothing.
 TEST_F(WebViewTest, ATapOnALinkFollowsIt)
