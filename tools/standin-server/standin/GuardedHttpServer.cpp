@@ -19,6 +19,25 @@ namespace standin {
 
 namespace {
 
+// A sanitizer's allocator takes the place of the C library's, whose arenas are then never
+// set up: there is nothing of ours in them to give back, and trimming them reads memory
+// that was never made ready.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define STANDIN_SANITIZER_ALLOCATES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define STANDIN_SANITIZER_ALLOCATES 1
+#endif
+#endif
+
+// Gives the pages the C library keeps after a free back to the system.
+void giveBackFreedMemory()
+{
+#ifndef STANDIN_SANITIZER_ALLOCATES
+    ::malloc_trim(0);
+#endif
+}
+
 // What the HTTP layer's callbacks learn of the connection they serve. They run on the
 // worker that serves it, inside process_and_close_socket().
 struct ConnectionOnThread {
@@ -397,7 +416,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t socket)
     // What the connection's requests took is free now, but the C library keeps freed pages
     // in the arena of the thread that freed them: given back, the memory a crowd of large
     // heads or bodies took returns once they close. Some microseconds, after the close.
-    ::malloc_trim(0);
+    giveBackFreedMemory();
     return served;
 }
 
