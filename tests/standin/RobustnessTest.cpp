@@ -243,6 +243,9 @@ TEST_F(Robustness, FramingRefusalsCloseTheConnectionAndAreLogged)
         { "a header line without a colon", head + "Content-Length 17\r\n\r\n" + form, 400, "400 header line Content-Length 17 without a colon" },
         { "a header name that is not a token", head + "X Note: 1\r\nContent-Length: 17\r\n\r\n" + form, 400, "400 header name X Note is not a token" },
         { "a length in escapes", head + "Content-Length: %31%37\r\n\r\n" + form, 400, "400 Content-Length %31%37 is not a number" },
+        // The HTTP layer drops a line with an empty value.
+        { "a length of blanks only", head + "Content-Length: \t\r\n\r\n" + form, 400, "400 header Content-Length without a value" },
+        { "a coding without a value", head + "Transfer-Encoding:\r\n\r\n" + chunked(form), 400, "400 header Transfer-Encoding without a value" },
         { "a coding in escapes", head + "Transfer-Encoding: %63hunked\r\n\r\n" + chunked(form), 400,
             "400 Transfer-Encoding %63hunked is not a plain coding" },
         { "chunks too small for their framing", head + "Transfer-Encoding: chunked\r\n\r\n" + [] {

@@ -155,8 +155,14 @@ bool RequestHead::beginLine()
 
 void RequestHead::endLine()
 {
-    if (m_framingValues)
-        m_framingValues->push_back(withoutBlanks(m_value));
+    if (m_framingValues) {
+        // The HTTP layer drops a line whose value is empty: the body would be framed by
+        // the other lines alone.
+        std::string value = withoutBlanks(m_value);
+        if (value.empty())
+            fail("header " + GuardedHttpServer::printable(m_name) + " without a value");
+        m_framingValues->push_back(std::move(value));
+    }
     m_framingValues = nullptr;
     m_name.clear();
     m_value.clear();

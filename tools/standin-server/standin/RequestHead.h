@@ -31,7 +31,7 @@ public:
 
     // Why the header lines cannot be trusted to be read as they were sent: a line folded
     // onto the one before, a name not followed at once by its colon, a line not ended by
-    // CRLF. Empty while they can.
+    // CRLF, a framing header without a value. Empty while they can.
     const std::string& problem() const { return m_problem; }
     // The values of every Content-Length and Transfer-Encoding line as they came, without
     // the blanks around them.
