@@ -15,19 +15,6 @@ constexpr double textPadding = 7;
 constexpr double clearButtonSize = 19;
 constexpr double caretWidth = 2;
 
-// The byte length of the UTF-8 sequence that starts with this byte (1 for a stray
-// continuation byte, so that a broken text still advances).
-std::size_t sequenceLength(unsigned char lead)
-{
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
-
 std::size_t utf16Units(const std::string& character)
 {
     return character.size() >= 4 ? 2 : 1;
@@ -77,7 +64,7 @@ std::string TextField::displayedText() const
     if (!m_secure)
         return m_text;
     std::string dots;
-    for (std::size_t at = 0; at < m_text.size(); at += sequenceLength(static_cast<unsigned char>(m_text[at])))
+    for (std::size_t count = Text::characters(m_text).size(); count > 0; --count)
         dots += "\u2022";
     return dots;
 }
