@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GumboArena.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -105,6 +106,8 @@ void AppLauncher::shutDown()
     // The network first: its thread must not outlive the run, and a reply that was
     // still under way must not reach the screens that go next.
     HttpTransport::shared().close();
+    // A page's parse would be waited for below: it ends where it is.
+    GumboArena::endAllRuns();
     if (!RunLoop::main().discardPending())
         std::cerr << "tallowick: some work off the main thread did not end; leaving without it" << std::endl;
     Application::resetShared();

@@ -1,19 +1,125 @@
 #include "platform/ui/GumboArena.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <new>
+#include <ctime>
+#include <mutex>
+#include <unistd.h>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// Reading the clock costs about as much as an allocation; every 256th is often enough,
-// as no tag's work between two of them takes long. A long text allocates only as its
-// buffer doubles: each of those reads it too.
+// Reading the clock costs about as much as an allocation; every 256th is often enough
+// where the run's timer could not be made.
 constexpr std::size_t stepsPerClockReading = 256;
 constexpr std::size_t largeBlock = 4096;
 
+// Moved on by endAllRuns: a run that began before it ends.
+std::atomic<std::uint64_t> g_era { 0 };
+
+// The runs under way, so that cancel() and endAllRuns() can signal their threads. A run
+// leaves the list before its thread goes on to anything else, and the list's lock is
+// held while a thread is signalled, so no signal goes to a thread that has moved on.
+struct Runs {
+    std::mutex mutex;
+    std::vector<GumboArena*> list;
+    std::shared_ptr<GumboArena::Watch> watch;
+};
+
+Runs& runs()
+{
+    static Runs runs;
+    return runs;
 }
+
+// The run on this thread, for the signal's handler. Initial-exec, so that reading it in
+// the handler never allocates.
+thread_local GumboArena* t_current __attribute__((tls_model("initial-exec"))) = nullptr;
+
+int interruptSignal() { return SIGRTMIN + 3; }
+
+void unblockInterrupt()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, interruptSignal());
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+}
+
+class GumboArena::Run {
+public:
+    explicit Run(GumboArena& arena)
+        : m_arena(arena)
+    {
+        static std::once_flag installed;
+        std::call_once(installed, [] {
+            struct sigaction action {};
+            action.sa_handler = &GumboArena::interrupted;
+            action.sa_flags = SA_RESTART;
+            sigemptyset(&action.sa_mask);
+            sigaction(interruptSignal(), &action, nullptr);
+        });
+        unblockInterrupt();
+        m_arena.m_era = g_era.load();
+        m_arena.m_thread = pthread_self();
+        t_current = &m_arena;
+        m_arena.m_running = 1;
+        {
+            auto& all = runs();
+            std::lock_guard lock(all.mutex);
+            m_arena.m_watch = all.watch;
+            all.list.push_back(&m_arena);
+        }
+        if (m_arena.m_deadline != std::chrono::steady_clock::time_point::max())
+            armTimer();
+    }
+
+    ~Run()
+    {
+        if (m_hasTimer)
+            timer_delete(m_timer);
+        {
+            auto& all = runs();
+            std::lock_guard lock(all.mutex);
+            std::erase(all.list, &m_arena);
+        }
+        m_arena.m_running = 0;
+        t_current = nullptr;
+        if (auto watch = std::move(m_arena.m_watch))
+            watch->runEnded(m_arena);
+    }
+
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+private:
+    // The deadline as a timer of this thread on the steady clock, so that the handler
+    // finds the run past it.
+    void armTimer()
+    {
+        struct sigevent event {};
+        event.sigev_notify = SIGEV_THREAD_ID;
+        event.sigev_signo = interruptSignal();
+        event._sigev_un._tid = gettid(); // sigev_notify_thread_id, which this C library does not name
+        if (timer_create(CLOCK_MONOTONIC, &event, &m_timer) != 0)
+            return; // the allocator still reads the clock
+        m_hasTimer = true;
+        auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(m_arena.m_deadline.time_since_epoch()).count();
+        struct itimerspec when {};
+        when.it_value.tv_sec = static_cast<time_t>(sinceEpoch / 1'000'000'000);
+        when.it_value.tv_nsec = static_cast<long>(sinceEpoch % 1'000'000'000);
+        timer_settime(m_timer, TIMER_ABSTIME, &when, nullptr);
+    }
+
+    GumboArena& m_arena;
+    timer_t m_timer {};
+    bool m_hasTimer { false };
+};
 
 GumboArena::GumboArena(Budget budget)
     : m_budget(budget)
@@ -28,6 +134,39 @@ GumboArena::~GumboArena()
         std::free(link);
         link = next;
     }
+}
+
+void GumboArena::setWatch(std::shared_ptr<Watch> watch)
+{
+    auto& all = runs();
+    std::lock_guard lock(all.mutex);
+    all.watch = std::move(watch);
+}
+
+void GumboArena::cancel(std::atomic<bool>& flag)
+{
+    flag.store(true);
+    auto& all = runs();
+    std::lock_guard lock(all.mutex);
+    for (GumboArena* run : all.list)
+        if (run->m_budget.cancelled == &flag)
+            run->interrupt();
+}
+
+void GumboArena::endAllRuns()
+{
+    ++g_era;
+    auto& all = runs();
+    std::lock_guard lock(all.mutex);
+    for (GumboArena* run : all.list)
+        run->interrupt();
+}
+
+void GumboArena::interrupt()
+{
+    pthread_kill(m_thread, interruptSignal());
+    if (m_watch)
+        m_watch->endAsked(*this);
 }
 
 GumboOptions GumboArena::parserOptions()
@@ -45,38 +184,79 @@ GumboOutput* GumboArena::parse(std::string_view html)
     auto now = std::chrono::steady_clock::now();
     m_deadline = m_budget.time < std::chrono::steady_clock::time_point::max() - now ? now + m_budget.time : std::chrono::steady_clock::time_point::max();
     GumboOptions options = parserOptions();
-    // stop() comes back here; nothing of this frame is used after it but the arena.
-    if (setjmp(m_exit) != 0) {
-        m_running = false;
+    Run run(*this);
+    return runParser(options, html);
+}
+
+GumboOutput* GumboArena::runParser(const GumboOptions& options, std::string_view html)
+{
+    // stop() and the handler come back here; nothing of this frame is used after it.
+    if (sigsetjmp(m_exit, 1) != 0)
         return nullptr;
-    }
-    m_running = true;
+    enterParser(); // a run cancelled before it began ends here
     GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
-    m_running = false;
+    leaveParser();
     return output;
+}
+
+bool GumboArena::endedFromOutside() const
+{
+    return (m_budget.cancelled && m_budget.cancelled->load(std::memory_order_relaxed)) || g_era.load(std::memory_order_relaxed) != m_era;
+}
+
+bool GumboArena::shouldEnd() const
+{
+    if (endedFromOutside())
+        return true;
+    return m_deadline != std::chrono::steady_clock::time_point::max() && std::chrono::steady_clock::now() >= m_deadline;
+}
+
+void GumboArena::interrupted(int)
+{
+    int savedErrno = errno;
+    GumboArena* run = t_current;
+    if (run && run->m_running && run->shouldEnd()) {
+        if (run->m_inParser) {
+            run->m_inParser = 0;
+            siglongjmp(run->m_exit, 1);
+        }
+        run->m_stopAsked = 1; // in the arena: it ends the run on its way back
+    }
+    errno = savedErrno;
+}
+
+void GumboArena::leaveParser()
+{
+    m_inParser = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void GumboArena::enterParser()
+{
+    m_inParser = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (m_stopAsked || endedFromOutside())
+        stop();
 }
 
 void GumboArena::stop()
 {
-    if (m_running)
-        std::longjmp(m_exit, 1);
-    throw std::bad_alloc(); // a run without a budget, as any allocation of the app's
+    m_inParser = 0;
+    siglongjmp(m_exit, 1);
 }
 
 bool GumboArena::overBudget(std::size_t size)
 {
-    if (!m_running)
-        return false;
-    if (size > m_budget.bytes - m_bytesInUse || ++m_steps > m_budget.steps)
+    ++m_steps;
+    if (size > m_budget.bytes - m_bytesInUse || m_steps > m_budget.steps || endedFromOutside())
         return true;
-    if (m_budget.cancelled && m_budget.cancelled->load(std::memory_order_relaxed))
-        return true;
-    return (m_steps % stepsPerClockReading == 0 || size >= largeBlock) && std::chrono::steady_clock::now() > m_deadline;
+    return (m_steps % stepsPerClockReading == 0 || size >= largeBlock) && shouldEnd();
 }
 
 void* GumboArena::allocate(void* arena, std::size_t size)
 {
     auto* self = static_cast<GumboArena*>(arena);
+    self->leaveParser();
     std::size_t total = sizeof(Link) + size;
     if (total < size || self->m_bytesInUse > self->m_budget.bytes || self->overBudget(total))
         self->stop();
@@ -90,8 +270,10 @@ void* GumboArena::allocate(void* arena, std::size_t size)
     self->m_blocks.next->previous = link;
     self->m_blocks.next = link;
     self->m_bytesInUse += total;
-    if (self->m_bytesInUse > self->m_peakBytes)
-        self->m_peakBytes = self->m_bytesInUse;
+    self->m_peakBytes = std::max(self->m_peakBytes, self->m_bytesInUse);
+    if (self->m_watch)
+        self->m_watch->stepTaken(*self, self->m_steps, size);
+    self->enterParser();
     return link + 1;
 }
 
@@ -100,11 +282,13 @@ void GumboArena::deallocate(void* arena, void* block)
     if (!block)
         return;
     auto* self = static_cast<GumboArena*>(arena);
+    self->leaveParser();
     Link* link = static_cast<Link*>(block) - 1;
     link->previous->next = link->next;
     link->next->previous = link->previous;
     self->m_bytesInUse -= link->size;
     std::free(link);
+    self->enterParser();
 }
 
 }

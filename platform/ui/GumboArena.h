@@ -3,9 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <csetjmp>
+#include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <gumbo.h>
 #include <limits>
+#include <memory>
+#include <pthread.h>
 #include <string_view>
 
 namespace platform {
@@ -16,16 +20,26 @@ namespace platform {
 // the stack; with the arena that release is never needed.
 //
 // A run has a budget. Every tag gumbo reads allocates, so the allocator sees the run
-// going; once the run holds more than its bytes, has allocated more than its steps, is
-// past its time or is cancelled, the allocator ends it at once by jumping back into
-// parse(), and the arena's sweep frees what it had (as libpng ends a run). Only gumbo's
-// C frames lie between the two, so nothing is left half destroyed.
+// going; once the run holds more than its bytes or has allocated more than its steps,
+// the allocator ends it at once by jumping back into parse(), and the arena's sweep frees
+// what it had (as libpng ends a run). Only gumbo's C frames lie between the two, so
+// nothing is left half destroyed.
+//
+// Time and cancelling cannot wait for an allocation: within a run of text gumbo
+// allocates only as its buffer doubles, and some pages make each letter cost a walk
+// over thousands of open elements. So the run's deadline is a timer of its thread, and
+// cancel() and endAllRuns() signal the thread too; the signal's handler jumps back into
+// parse() when the thread is in gumbo's own code, which takes no lock and holds nothing
+// outside the arena, and otherwise leaves word for the allocator, which ends the run as
+// it hands back to gumbo. A run therefore ends within moments of its deadline or its
+// cancelling, wherever gumbo is.
 class GumboArena {
 public:
     struct Budget {
         std::size_t bytes { std::numeric_limits<std::size_t>::max() };
         std::size_t steps { std::numeric_limits<std::size_t>::max() }; // allocations
         std::chrono::steady_clock::duration time { std::chrono::steady_clock::duration::max() };
+        // Set through cancel(), which also reaches a run that is between allocations.
         const std::atomic<bool>* cancelled { nullptr };
     };
 
@@ -35,21 +49,36 @@ public:
     GumboArena(const GumboArena&) = delete;
     GumboArena& operator=(const GumboArena&) = delete;
 
-    // Parses the page within the budget; nothing when the budget ran out. The output
-    // lives as long as the arena.
+    // Parses the page within the budget; nothing when the budget ran out, the run was
+    // cancelled or every run was ended. The output lives as long as the arena.
     GumboOutput* parse(std::string_view html);
     // The bytes the arena holds now, its blocks' bookkeeping included.
     std::size_t bytesInUse() const { return m_bytesInUse; }
     std::size_t peakBytes() const { return m_peakBytes; }
+    // The allocations the run asked for, the one it was ended at included.
+    std::size_t steps() const { return m_steps; }
+    // Whether the run's work should stop: cancelled, past its time, or ended with every
+    // other run. For the work that follows gumbo's run on its output.
+    bool shouldEnd() const;
 
-    // The parser's options for a run whose memory is this arena's, without the list of
-    // parse errors: nothing reads it, and each error copies the stack of open elements.
-    // A run outside parse() has no budget to end it by.
-    GumboOptions parserOptions();
+    // Sets the flag and ends the runs whose budget holds it, wherever they are.
+    static void cancel(std::atomic<bool>& flag);
+    // Ends every run under way now (the app is quitting); runs started later go on.
+    static void endAllRuns();
 
-    // gumbo's allocator and deallocator, with the arena as their user data.
-    static void* allocate(void* arena, std::size_t size);
-    static void deallocate(void* arena, void* block);
+    // Test hook: sees every run that starts while it is set, so that a test can hold a
+    // run at a step and read what it did.
+    class Watch {
+    public:
+        virtual ~Watch() = default;
+        // On the run's thread, before gumbo has the block.
+        virtual void stepTaken(const GumboArena&, std::size_t step, std::size_t size) = 0;
+        // On the thread of cancel() or endAllRuns(), once the run has been signalled.
+        virtual void endAsked(const GumboArena&) { }
+        // On the run's thread, as gumbo's run is over (its steps are final).
+        virtual void runEnded(const GumboArena&) { }
+    };
+    static void setWatch(std::shared_ptr<Watch>);
 
 private:
     // Each block is preceded by its link in the arena's list; 32 bytes keep the block
@@ -59,6 +88,23 @@ private:
         Link* next;
         std::size_t size;
     };
+    class Run;
+
+    // The parser's options for a run whose memory is this arena's, without the list of
+    // parse errors: nothing reads it, and each error copies the stack of open elements.
+    // Only parse() hands them to gumbo, so that every run has a way back.
+    GumboOptions parserOptions();
+    GumboOutput* runParser(const GumboOptions&, std::string_view html);
+    static void* allocate(void* arena, std::size_t size);
+    static void deallocate(void* arena, void* block);
+    static void interrupted(int signal);
+    // Signals the run's thread and tells the watch (the list of runs locked).
+    void interrupt();
+    bool endedFromOutside() const;
+    // Around each call from gumbo into the arena: the signal's handler may jump only
+    // while the thread is in gumbo's own code.
+    void leaveParser();
+    void enterParser();
     [[noreturn]] void stop();
     bool overBudget(std::size_t size);
 
@@ -68,8 +114,13 @@ private:
     std::size_t m_peakBytes { 0 };
     std::size_t m_steps { 0 };
     std::chrono::steady_clock::time_point m_deadline { std::chrono::steady_clock::time_point::max() };
-    bool m_running { false };
-    std::jmp_buf m_exit;
+    std::uint64_t m_era { 0 };
+    std::shared_ptr<Watch> m_watch;
+    pthread_t m_thread {};
+    volatile std::sig_atomic_t m_running { 0 };
+    volatile std::sig_atomic_t m_inParser { 0 };
+    volatile std::sig_atomic_t m_stopAsked { 0 };
+    sigjmp_buf m_exit;
 };
 
 }

@@ -62,9 +62,12 @@ std::size_t footprint(const HtmlDocument::Node& node)
 // Copies the gumbo tree into ours, depth first, without recursion so that a deeply
 // nested page cannot exhaust the stack. An element deeper than the limit is not kept;
 // what it holds goes to the deepest element kept, in order. False when the copy would
-// take more than the bytes left.
-bool copyTree(const GumboNode* root, std::vector<HtmlDocument::Node>& nodes, std::size_t bytesLeft)
+// take more than the bytes left, or when the run should end meanwhile.
+bool copyTree(const GumboArena& arena, const GumboNode* root, std::vector<HtmlDocument::Node>& nodes, std::size_t bytesLeft)
 {
+    // Reading the clock costs about as much as copying a node.
+    constexpr std::size_t nodesPerCheck = 1024;
+    std::size_t visited = 0;
     struct Pending {
         const GumboNode* node;
         std::size_t parent;
@@ -75,6 +78,8 @@ bool copyTree(const GumboNode* root, std::vector<HtmlDocument::Node>& nodes, std
     for (unsigned i = top.length; i > 0; --i)
         stack.push_back({ static_cast<const GumboNode*>(top.data[i - 1]), 0, 1 });
     while (!stack.empty()) {
+        if (++visited % nodesPerCheck == 0 && arena.shouldEnd())
+            return false;
         Pending item = stack.back();
         stack.pop_back();
         const GumboNode* node = item.node;
@@ -157,7 +162,7 @@ std::optional<HtmlDocument> HtmlDocument::parse(const std::string& html, const G
     GumboOutput* output = arena.parse(html);
     if (!output)
         return std::nullopt;
-    if (!copyTree(output->document, document.m_nodes, budget.bytes - std::min(budget.bytes, arena.bytesInUse())))
+    if (!copyTree(arena, output->document, document.m_nodes, budget.bytes - std::min(budget.bytes, arena.bytesInUse())))
         return std::nullopt;
     // The arena lets the output go; gumbo_destroy_output would recurse once per level.
     return document;

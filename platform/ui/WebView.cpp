@@ -275,8 +275,8 @@ void WebView::parse(const std::shared_ptr<Navigation>& navigation, std::shared_p
     m_parseCancelled = cancelled;
     GumboArena::Budget budget = parseBudget();
     auto weak = weakThis<WebView>();
-    // gumbo's time grows with the square of some pages' size, and some of its work
-    // allocates nothing for the budget to see: the main loop never waits for it.
+    // gumbo's time grows with the square of some pages' size: the main loop never waits
+    // for it. A newer load, stopLoading and the view's going end the run where it is.
     BackgroundQueue::dispatch([weak, navigation, html = std::move(html), cancelled, budget]() mutable {
         budget.cancelled = cancelled.get();
         auto document = std::make_shared<std::optional<HtmlDocument>>(HtmlDocument::parse(*html, budget));
@@ -296,7 +296,7 @@ void WebView::parse(const std::shared_ptr<Navigation>& navigation, std::shared_p
 void WebView::cancelParse()
 {
     if (m_parseCancelled)
-        m_parseCancelled->store(true);
+        GumboArena::cancel(*m_parseCancelled);
     m_parseCancelled.reset();
 }
 

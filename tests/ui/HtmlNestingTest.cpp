@@ -1,6 +1,7 @@
 #include "platform/ui/GumboArena.h"
 #include "platform/ui/HtmlDocument.h"
 #include "tests/support/HtmlOutline.h"
+#include "tests/support/ParseGate.h"
 
 #include <gtest/gtest.h>
 #include <gumbo.h>
@@ -8,11 +9,13 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 using namespace platform;
 using testing_support::HtmlOutline;
+using testing_support::ParseGate;
 
 namespace {
 
@@ -53,6 +56,15 @@ std::string parserOutline(const std::string& page)
     GumboArena arena;
     GumboOutput* output = arena.parse(page);
     return output ? HtmlOutline::of(*output) : "(none)";
+}
+
+// Text that gumbo reads slowly and without allocating: each letter after a formatting
+// element that lies deep walks the open elements, and the text's buffer only doubles as
+// it fills. The text is twice what fills a buffer of `block` bytes, so that after gumbo
+// takes that buffer it reads half the text before it allocates again.
+std::string slowText(std::size_t depth, std::size_t block)
+{
+    return body(repeated("<div>", depth) + "<b>" + std::string(2 * block, 'x'));
 }
 
 HtmlDocument parsed(const std::string& page)
@@ -188,7 +200,7 @@ TEST(GumboArena, EndsARunPastItsBudget)
     time.time = std::chrono::steady_clock::duration::zero();
     GumboArena::Budget cancel;
     cancel.cancelled = &cancelled;
-    static const struct {
+    const struct {
         const char* name;
         GumboArena::Budget budget;
     } cases[] = { { "bytes", bytes }, { "steps", steps }, { "time", time }, { "cancelled", cancel } };
@@ -225,4 +237,57 @@ TEST(GumboArena, LetsGoOfATreeOfAnyDepth)
          node = static_cast<const GumboNode*>(node->v.element.children.data[node->v.element.children.length - 1]))
         ++depth;
     EXPECT_GT(depth, 400000u);
+}
+
+// A run asked to end stops where it is: at an allocation, or within a run of text where
+// gumbo allocates nothing for a whole buffer's worth of letters. Either way it takes no
+// step past the one it was at, and a run that starts later goes on.
+TEST(GumboArena, EndsARunWhereverItIsWhenAskedTo)
+{
+    const std::size_t block = 256 << 10;
+    const std::string page = slowText(10000, block);
+    const struct {
+        const char* name;
+        bool inText; // let go at the gate before it is asked to end
+        bool everyRun; // endAllRuns rather than cancel
+    } cases[] = {
+        { "cancelled at an allocation", false, false },
+        { "cancelled within a run of text", true, false },
+        { "every run ended within a run of text", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParseGate gate(block);
+        std::atomic<bool> cancelled { false };
+        GumboArena::Budget budget;
+        budget.cancelled = &cancelled;
+        GumboArena arena(budget);
+        std::atomic<bool> parsed { true };
+        std::thread run([&] { parsed = arena.parse(page) != nullptr; });
+        std::size_t held = gate.waitUntilHeld();
+        if (c.inText) {
+            gate.release();
+            gate.waitUntilGoneOn();
+        }
+        if (c.everyRun)
+            GumboArena::endAllRuns();
+        else
+            GumboArena::cancel(cancelled);
+        std::size_t steps = gate.stepsAtEnd();
+        run.join();
+        EXPECT_FALSE(parsed);
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+        // ThreadSanitizer holds a signal back until the thread next calls into its
+        // runtime: here the allocation that ends the buffer's letters.
+        if (c.inText) {
+            EXPECT_LE(steps, held + 1);
+            continue;
+        }
+#endif
+#endif
+        EXPECT_EQ(steps, held);
+    }
+    GumboArena later;
+    EXPECT_TRUE(later.parse(body("<p>后</p>")));
 }

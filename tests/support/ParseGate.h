@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace testing_support {
+
+// Holds the first page parse that takes a block of at least blockSize bytes, on the
+// run's thread, before gumbo has that block, until the test lets it go or the run is
+// asked to end (cancelled, or every run ended). While held, the run is work the main
+// loop does not wait for. Then it tells how many steps the held run had taken when it
+// ended: a run that ends at the gate took none past it.
+//
+// Watches the runs that start while it lives; going, it lets a held run go.
+class ParseGate {
+public:
+    explicit ParseGate(std::size_t blockSize);
+    ~ParseGate();
+    ParseGate(const ParseGate&) = delete;
+    ParseGate& operator=(const ParseGate&) = delete;
+
+    // Until a run is held; the step it is held at.
+    std::size_t waitUntilHeld();
+    void release();
+    // After release, until the held run is back in the parser.
+    void waitUntilGoneOn();
+    // Until the held run has ended; the steps it had taken then.
+    std::size_t stepsAtEnd();
+
+private:
+    class Watch;
+    std::shared_ptr<Watch> m_watch;
+};
+
+}
