@@ -4,12 +4,14 @@
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ParseGate.h"
 
 #include <functional>
 #include <optional>
 
 using namespace platform;
 using testing_support::LoopbackServer;
+using testing_support::ParseGate;
 using testing_support::ScriptedReply;
 
 namespace {
@@ -223,6 +225,71 @@ TEST_F(WebViewTest, APagePastTheParseBudgetFailsAsOneOverTheSizeCap)
     load("/second");
     EXPECT_EQ(watcher->events.back(), "finish 第二页");
     EXPECT_TRUE(web->canGoBack());
+}
+
+// A newer load, stopLoading and the view's going each end the parse under way, held at
+// an allocation here, and whatever it would have given is dropped: the newer page, or the
+// page on show, stands. The budget has no clock, so only the gate decides.
+TEST_F(WebViewTest, AParseNoLongerWantedEndsAndItsResultIsDropped)
+{
+    struct RestoreBudget {
+        GumboArena::Budget saved = WebView::parseBudget();
+        ~RestoreBudget() { WebView::setParseBudget(saved); }
+    } restore;
+    GumboArena::Budget budget = WebView::parseBudget();
+    budget.time = GumboArena::Budget {}.time;
+    WebView::setParseBudget(budget);
+    // Held when its text's buffer grows to the block; the text goes on past it.
+    const std::size_t block = 64 << 10;
+    std::string slow = "<title>慢</title>";
+    for (int i = 0; i < 2000; ++i)
+        slow += "<div>";
+    slow += "<b>" + std::string(2 * block, 'x');
+    server.reply("/slow", { 200, "text/html", slow });
+    enum class Then { NewerLoad, Stop, ViewGoes };
+    const struct {
+        const char* name;
+        Then then;
+        std::vector<std::string> events;
+        const char* title; // of the page on show after
+    } cases[] = {
+        { "a newer load", Then::NewerLoad, { "start", "fail", "start", "finish 第二页" }, "第二页" },
+        { "stopLoading", Then::Stop, { "start" }, "积分商城 首页" },
+        { "the view goes", Then::ViewGoes, { "start" }, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        web = std::make_shared<WebView>(Rect { 0, 64, 320, 504 });
+        window->addSubview(web);
+        web->setDelegate(watcher);
+        load("/mall");
+        watcher->events.clear();
+        ParseGate gate(block);
+        load("/slow");
+        std::size_t held = gate.waitUntilHeld();
+        switch (c.then) {
+        case Then::NewerLoad:
+            load("/second");
+            break;
+        case Then::Stop:
+            web->stopLoading();
+            runUntilIdle();
+            break;
+        case Then::ViewGoes:
+            web->removeFromSuperview();
+            web.reset();
+            break;
+        }
+        gate.release();
+        runUntilIdle();
+        EXPECT_EQ(gate.stepsAtEnd(), held) << "the run went on past the gate";
+        EXPECT_EQ(watcher->events, c.events);
+        if (web) {
+            EXPECT_FALSE(web->isLoading());
+            EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), c.title);
+            web->removeFromSuperview();
+        }
+    }
 }
 
 // The page shows its text a block under the other and each link on its own line; a tap
