@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <latch>
+#include <thread>
 
 using namespace platform;
 
@@ -26,12 +31,13 @@ class ConsoleLines {
 public:
     ConsoleLines() { Log::setSink([this](const std::string& line) { m_lines.push_back(line); }); }
     ~ConsoleLines() { Log::setSink(nullptr); }
-    // Lines saying that this file could not be saved.
+    // Lines about saving this file.
     std::vector<std::string> about(const std::string& path) const
     {
         std::vector<std::string> found;
         for (const auto& line : m_lines)
-            if (line.rfind("tallowick: cannot save " + path + " (", 0) == 0)
+            if (line.rfind("tallowick: cannot save " + path + " (", 0) == 0
+                || line.rfind("tallowick: saved " + path + " but ", 0) == 0)
                 found.push_back(line);
         return found;
     }
@@ -215,4 +221,115 @@ TEST(SaveFailure, AFullDiskKeepsTheUserDefaultsAsTheyWere)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("File too large"), std::string::npos) << lines[1];
     EXPECT_TRUE(again.synchronize());
+}
+
+// A folder that cannot be flushed after the rename: the save stands, for the file holds
+// the new content, and the console says that a power cut may undo it, once per file
+// and cause even though every such save succeeds. A file system that does not flush
+// folders (EINVAL) is no fault.
+TEST(SaveFailure, AFolderThatCannotBeFlushedKeepsTheSaveAndSaysSoOnce)
+{
+    testing_support::TempHome home;
+    const std::string folder = home.home() + "/Documents";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/Login";
+    const std::string flushLine = "tallowick: saved " + path
+        + " but cannot flush its folder to disk: Input/output error; a power cut may bring back what it held before";
+    const std::string sizeLine = "tallowick: cannot save " + path
+        + " (writing): File too large; the file keeps what it held before";
+    auto saveTooBig = [&] {
+        FileSizeLimit limit(64 * 1024);
+        ASSERT_TRUE(limit.isSet()) << std::strerror(errno);
+        EXPECT_FALSE(AtomicFile::write(path, std::string(256 * 1024, 'x')));
+    };
+    ConsoleLines console;
+
+    AtomicFile::failNextFolderFlush(EINVAL);
+    EXPECT_TRUE(AtomicFile::write(path, "first"));
+    EXPECT_TRUE(console.about(path).empty());
+
+    for (int save = 0; save < 3; ++save) {
+        AtomicFile::failNextFolderFlush(EIO);
+        EXPECT_TRUE(AtomicFile::write(path, "login " + std::to_string(save)));
+        EXPECT_EQ(contents(path), "login " + std::to_string(save));
+    }
+    EXPECT_EQ(console.about(path), std::vector<std::string> { flushLine });
+
+    // Between saves whose folder still cannot be flushed, another fault is told each
+    // time it comes back: the file was saved in between.
+    saveTooBig();
+    AtomicFile::failNextFolderFlush(EIO);
+    EXPECT_TRUE(AtomicFile::write(path, "again"));
+    saveTooBig();
+    EXPECT_EQ(console.about(path), (std::vector<std::string> { flushLine, sizeLine, sizeLine }));
+    EXPECT_EQ(contents(path), "again");
+
+    // Once the folder is flushed, its fault coming back is told again.
+    EXPECT_TRUE(AtomicFile::write(path, "flushed"));
+    AtomicFile::failNextFolderFlush(EIO);
+    EXPECT_TRUE(AtomicFile::write(path, "unflushed"));
+    EXPECT_EQ(console.about(path).size(), 4u);
+    EXPECT_EQ(console.about(path).back(), flushLine);
+    EXPECT_TRUE(leftovers(folder).empty());
+}
+
+// Two threads save one file at once, round after round, both starting together: each
+// save goes through, the file then holds one of the two contents whole, and nothing is
+// left beside it. Writers sharing a temporary file would mix their bytes.
+TEST(AtomicSave, TwoWritersOfOneFileLeaveOneWholeAndNothingBeside)
+{
+    testing_support::TempHome home;
+    const std::string folder = home.home() + "/Documents";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/Login";
+    // Of different lengths and bytes, so that any mix of the two shows.
+    const std::string saves[] = { std::string(200000, 'a'), std::string(100000, 'b') };
+    constexpr int rounds = 100;
+    int mixed = 0;
+    int refused = 0;
+    int leftBehind = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::latch start(2);
+        bool saved[2] = {};
+        {
+            std::jthread writers[2];
+            for (int writer = 0; writer < 2; ++writer)
+                writers[writer] = std::jthread([&, writer] {
+                    start.arrive_and_wait();
+                    saved[writer] = AtomicFile::write(path, saves[writer]);
+                });
+        }
+        const std::string now = contents(path);
+        mixed += now != saves[0] && now != saves[1];
+        refused += !saved[0] || !saved[1];
+        leftBehind += !leftovers(folder).empty();
+    }
+    EXPECT_EQ(mixed, 0) << "rounds of " << rounds << " that left neither save whole";
+    EXPECT_EQ(refused, 0) << "rounds of " << rounds << " with a save that failed";
+    EXPECT_EQ(leftBehind, 0) << "rounds of " << rounds << " that left a temporary file";
+}
+
+// A saved file has the mode asked less the umask, as a file made by hand with that mode
+// has, whatever mode the file it replaced had.
+TEST(AtomicSave, TheFileHasTheModeAskedLessTheUmask)
+{
+    testing_support::TempHome home;
+    const std::string folder = home.home() + "/Documents";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/item";
+    for (unsigned mode : { 0644u, 0600u, 0664u }) {
+        SCOPED_TRACE(mode);
+        const std::string byHand = folder + "/by-hand";
+        int fd = ::open(byHand.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        struct stat expected {};
+        ASSERT_EQ(::stat(byHand.c_str(), &expected), 0);
+        std::filesystem::remove(byHand);
+
+        ASSERT_TRUE(AtomicFile::write(path, "item", mode));
+        struct stat saved {};
+        ASSERT_EQ(::stat(path.c_str(), &saved), 0);
+        EXPECT_EQ(saved.st_mode & 07777, expected.st_mode & 07777);
+    }
 }
