@@ -1,6 +1,7 @@
 #include "tools/standin-server/standin/GuardedHttpServer.h"
 
 #include "tools/standin-server/standin/ConnectionStream.h"
+#include "tools/standin-server/standin/PrintableText.h"
 #include "tools/standin-server/standin/TextRules.h"
 #include "tools/standin-server/standin/WorkerPool.h"
 
@@ -84,7 +85,7 @@ std::string framingProblem(const httplib::Request& request, const RequestHead& h
         return head.problem();
     for (const auto& [name, value] : request.headers) {
         if (hasControlCharacter(name) || hasControlCharacter(value))
-            return "header " + GuardedHttpServer::printable(name) + " holds a control character";
+            return "header " + printable(name) + " holds a control character";
     }
     size_t lengths = head.lengths().size();
     size_t codings = head.codings().size();
@@ -98,17 +99,17 @@ std::string framingProblem(const httplib::Request& request, const RequestHead& h
         const std::string& coding = head.codings().front();
         // The HTTP layer would decode the escapes, and might read the coding as chunked.
         if (coding.find('%') != std::string::npos)
-            return "Transfer-Encoding " + GuardedHttpServer::printable(coding) + " is not a plain coding";
+            return "Transfer-Encoding " + printable(coding) + " is not a plain coding";
         if (isChunked(coding))
             return {};
         // The HTTP layer would read any other coding up to the connection's end.
         status = 501;
-        return "Transfer-Encoding " + GuardedHttpServer::printable(coding) + " not supported";
+        return "Transfer-Encoding " + printable(coding) + " not supported";
     }
     if (lengths == 1) {
         const std::string& length = head.lengths().front();
         if (!TextRules::isDecimalNumber(length))
-            return "Content-Length " + GuardedHttpServer::printable(length) + " is not a number";
+            return "Content-Length " + printable(length) + " is not a number";
         if (std::stoull(length) > HttpLimits::maxBodyBytes) {
             status = 413;
             return "body of " + length + " bytes, over " + std::to_string(HttpLimits::maxBodyBytes);
@@ -222,18 +223,6 @@ void GuardedHttpServer::refuse(httplib::Response& response, int status, const st
 void GuardedHttpServer::closeAfterReply(httplib::Response& response)
 {
     response.set_header("Connection", "close");
-}
-
-std::string GuardedHttpServer::printable(std::string_view text)
-{
-    std::string out;
-    for (char c : text.substr(0, 64)) {
-        auto byte = static_cast<unsigned char>(c);
-        out.push_back(byte < 0x20 || byte == 0x7f ? '?' : c);
-    }
-    if (text.size() > 64)
-        out += "...";
-    return out;
 }
 
 void GuardedHttpServer::postWithBody(const std::string& pattern, BodyHandler handler)

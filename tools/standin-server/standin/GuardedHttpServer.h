@@ -8,7 +8,6 @@
 #include <atomic>
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace standin {
 
@@ -66,9 +65,6 @@ public:
     // Closes the connection once this reply is sent: for a refusal that leaves the body
     // unread, which would otherwise be read as the next request.
     static void closeAfterReply(httplib::Response&);
-    // A text from a request as a log line may show it: control characters as "?", cut
-    // after 64 bytes.
-    static std::string printable(std::string_view text);
 
 private:
     bool process_and_close_socket(socket_t socket) override;

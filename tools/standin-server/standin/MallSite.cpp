@@ -4,6 +4,7 @@
 #include "tools/standin-server/standin/Database.h"
 #include "tools/standin-server/standin/GuardedHttpServer.h"
 #include "tools/standin-server/standin/Ledger.h"
+#include "tools/standin-server/standin/PrintableText.h"
 #include "tools/standin-server/standin/TextRules.h"
 
 #include <nlohmann/json.hpp>
@@ -161,7 +162,7 @@ void MallSite::item(const httplib::Request& request, httplib::Response& response
     std::string id = request.get_param_value("id");
     const json* goods = TextRules::isDecimalNumber(id) ? goodsById(m_backend.seed().mall, std::stoll(id)) : nullptr;
     if (!goods) {
-        GuardedHttpServer::refuse(response, 404, "no goods with id " + GuardedHttpServer::printable(id));
+        GuardedHttpServer::refuse(response, 404, "no goods with id " + printable(id));
         sendPage(response, "商品不存在", "", link(std::string(homePath) + "?dbback", "返回上一页"));
         return;
     }

@@ -1,6 +1,6 @@
 #include "tools/standin-server/standin/RequestHead.h"
 
-#include "tools/standin-server/standin/GuardedHttpServer.h"
+#include "tools/standin-server/standin/PrintableText.h"
 
 #include <strings.h>
 
@@ -99,15 +99,15 @@ void RequestHead::takeByte(char byte)
     case State::Name:
         if (byte == ':') {
             if (!m_name.empty() && isBlank(m_name.back()))
-                fail("blank before the colon of header " + GuardedHttpServer::printable(withoutBlanks(m_name)));
+                fail("blank before the colon of header " + printable(withoutBlanks(m_name)));
             else if (m_name.empty())
                 fail("header line without a name");
             else if (std::find_if_not(m_name.begin(), m_name.end(), isTokenCharacter) != m_name.end())
-                fail("header name " + GuardedHttpServer::printable(m_name) + " is not a token");
+                fail("header name " + printable(m_name) + " is not a token");
             m_framingValues = isName(m_name, "Content-Length") ? &m_lengths : isName(m_name, "Transfer-Encoding") ? &m_codings : nullptr;
             m_state = State::Value;
         } else if (byte == '\r' || byte == '\n') {
-            readOnAsValue("header line " + GuardedHttpServer::printable(m_name) + " without a colon", byte);
+            readOnAsValue("header line " + printable(m_name) + " without a colon", byte);
         } else {
             m_name.push_back(byte);
         }
@@ -160,7 +160,7 @@ void RequestHead::endLine()
         // the other lines alone.
         std::string value = withoutBlanks(m_value);
         if (value.empty())
-            fail("header " + GuardedHttpServer::printable(m_name) + " without a value");
+            fail("header " + printable(m_name) + " without a value");
         m_framingValues->push_back(std::move(value));
     }
     m_framingValues = nullptr;

@@ -1,6 +1,7 @@
 #include "tools/standin-server/standin/SampleFiles.h"
 
 #include "tools/standin-server/standin/GuardedHttpServer.h"
+#include "tools/standin-server/standin/PrintableText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,7 +68,7 @@ void serveFolder(httplib::Server& server, const std::string& prefix, const std::
         std::string problem;
         std::optional<std::string> bytes = sampleFileBytes(folder, name, problem);
         if (!bytes) {
-            GuardedHttpServer::refuse(response, 404, (folder.filename() / GuardedHttpServer::printable(name)).string() + ": " + problem);
+            GuardedHttpServer::refuse(response, 404, (folder.filename() / printable(name)).string() + ": " + problem);
             return;
         }
         response.set_content(std::move(*bytes), contentType);
