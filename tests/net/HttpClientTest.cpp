@@ -67,11 +67,18 @@ TEST_F(HttpClientTest, UserAgentFallsBackAndIsCutToAscii)
 
 TEST_F(HttpClientTest, CookiesTheServerSetsAreSentBack)
 {
-    server.reply("/login", ScriptedReply().withHeader("Set-Cookie", "session=abc123; Path=/"));
+    // The jar lasts as long as the process, so a second run of this test in it (as
+    // --gtest_repeat does) finds the session of the first: each run sets its own.
+    static int runs = 0;
+    ++runs;
+    std::string earlier = runs > 1 ? "session=abc" + std::to_string(runs - 1) : "";
+    std::string session = "session=abc" + std::to_string(runs);
+    server.reply("/login", ScriptedReply().withHeader("Set-Cookie", session + "; Path=/"));
     EXPECT_TRUE(post("/login").ok());
-    EXPECT_FALSE(server.lastRequest().hasHeader("Cookie"));
+    EXPECT_EQ(server.lastRequest().hasHeader("Cookie"), !earlier.empty());
+    EXPECT_EQ(server.lastRequest().header("Cookie"), earlier);
     EXPECT_TRUE(post("/other").ok());
-    EXPECT_EQ(server.lastRequest().header("Cookie"), "session=abc123");
+    EXPECT_EQ(server.lastRequest().header("Cookie"), session);
 }
 
 TEST_F(HttpClientTest, DecodesTheDeclaredCharset)
