@@ -7,6 +7,7 @@
 #include <gumbo.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -148,15 +149,18 @@ TEST(HtmlDocument, KeepsAShallowPageAsTheParserBuildsIt)
     }
 }
 
-// The pages that took gumbo minutes or gigabytes: each either comes out within the limit
-// or fails within its budget. Which of the two depends on the machine; neither is slow.
+// The pages that took gumbo minutes or gigabytes, each at two sizes under a budget of
+// steps: the large one past the budget, which ends it long before its minutes, and the
+// smaller one, still deeper than the limit, kept within the limit with its first
+// paragraph first.
 TEST(HtmlDocument, HostilePagesStayWithinTheBound)
 {
-    auto rounds = [] {
+    const std::string before = "<p>before</p>";
+    auto rounds = [](std::size_t count) {
         // Distinct attributes, so that none of the b elements counts as a copy of another.
         std::string page;
         int id = 0;
-        for (int round = 0; round < 300; ++round) {
+        for (std::size_t round = 0; round < count; ++round) {
             page += "<div>";
             for (int b = 0; b < 60; ++b)
                 page += "<b id=" + std::to_string(id++) + ">";
@@ -164,22 +168,31 @@ TEST(HtmlDocument, HostilePagesStayWithinTheBound)
         }
         return page;
     };
-    const std::string before = "<p>before</p>";
-    static const struct {
+    const struct {
         const char* name;
-        std::string page;
-    } cases[] = {
-        { "100 000 divs", body(before + repeated("<div>", 100000)) },
-        { "a select's iframe, then 100 000 divs", body(before + "<select><iframe></select>" + repeated("<div>", 100000)) },
-        { "svg with a <br> and a CDATA opener, then 100 000 divs", body(before + "<svg><br><![CDATA[" + repeated("<div>", 100000)) },
-        { "100 000 optgroups, then 100 000 </div>", body(before + repeated("<optgroup>", 100000) + repeated("</div>", 100000)) },
-        { "formatting elements with distinct attributes", body(before + rounds()) },
-        { "a template, then 50 000 forms", body(before + "<template>" + repeated("<form>", 50000)) },
+        std::function<std::string(std::size_t)> page;
+        std::size_t large;
+        std::size_t small;
+    } shapes[] = {
+        { "divs", [](std::size_t n) { return repeated("<div>", n); }, 100000, 2000 },
+        { "a select's iframe, then divs", [](std::size_t n) { return "<select><iframe></select>" + repeated("<div>", n); }, 100000, 2000 },
+        { "svg with a <br> and a CDATA opener, then divs", [](std::size_t n) { return "<svg><br><![CDATA[" + repeated("<div>", n); }, 100000, 2000 },
+        { "optgroups, then as many </div>", [](std::size_t n) { return repeated("<optgroup>", n) + repeated("</div>", n); }, 100000, 2000 },
+        { "rounds of 60 formatting elements with distinct attributes", rounds, 300, 10 },
+        { "a template, then forms", [](std::size_t n) { return "<template>" + repeated("<form>", n); }, 50000, 2000 },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto document = HtmlDocument::parse(c.page, HtmlDocument::defaultBudget());
-        if (document) {
+    GumboArena::Budget budget = HtmlDocument::defaultBudget();
+    budget.time = GumboArena::Budget {}.time;
+    budget.steps = 100000;
+    for (const auto& shape : shapes) {
+        for (std::size_t count : { shape.large, shape.small }) {
+            SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(count));
+            auto document = HtmlDocument::parse(body(before + shape.page(count)), budget);
+            if (count == shape.large) {
+                EXPECT_FALSE(document) << "kept a page past the budget";
+                continue;
+            }
+            ASSERT_TRUE(document) << "past the budget";
             EXPECT_LE(HtmlOutline::depth(*document), HtmlDocument::maximumDepth);
             EXPECT_EQ(document->bodyText().rfind("before", 0), 0u);
         }
