@@ -16,14 +16,9 @@ TEST(ShutDown, EndsAPageParseUnderWay)
     budget.time = GumboArena::Budget {}.time; // only the gate decides
     WebView::setParseBudget(budget);
     const std::size_t block = 64 << 10;
-    std::string page = "<title>慢</title>";
-    for (int i = 0; i < 2000; ++i)
-        page += "<div>";
-    page += "<b>" + std::string(2 * block, 'x');
-
     ParseGate gate(block);
     auto web = std::make_shared<WebView>(Rect { 0, 0, 320, 480 });
-    web->loadHTMLString(page);
+    web->loadHTMLString(ParseGate::pageWithSlowText(2000, block));
     RunLoop::main().runUntilIdle();
     std::size_t held = gate.waitUntilHeld();
     host::AppLauncher::shutDown();

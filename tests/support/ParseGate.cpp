@@ -101,6 +101,14 @@ void ParseGate::waitUntilGoneOn()
     m_watch->m_changed.wait(lock, [&] { return m_watch->m_goneOn; });
 }
 
+std::string ParseGate::pageWithSlowText(std::size_t depth, std::size_t block)
+{
+    std::string page = "<!DOCTYPE html><html><head><title>慢</title></head><body>";
+    for (std::size_t i = 0; i < depth; ++i)
+        page += "<div>";
+    return page + "<b>" + std::string(2 * block, 'x');
+}
+
 std::size_t ParseGate::stepsAtEnd()
 {
     std::unique_lock lock(m_watch->m_mutex);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace testing_support {
 
@@ -26,6 +27,13 @@ public:
     void waitUntilGoneOn();
     // Until the held run has ended; the steps it had taken then.
     std::size_t stepsAtEnd();
+
+    // A page whose text gumbo reads slowly and without allocating: each letter after a
+    // formatting element that lies `depth` elements deep walks the open elements, and the
+    // text's buffer only doubles as it fills. The text is twice what fills a buffer of
+    // `block` bytes, so a gate at that block holds the run with half the text to go
+    // before its next allocation.
+    static std::string pageWithSlowText(std::size_t depth, std::size_t block);
 
 private:
     class Watch;

@@ -59,15 +59,6 @@ std::string parserOutline(const std::string& page)
     return output ? HtmlOutline::of(*output) : "(none)";
 }
 
-// Text that gumbo reads slowly and without allocating: each letter after a formatting
-// element that lies deep walks the open elements, and the text's buffer only doubles as
-// it fills. The text is twice what fills a buffer of `block` bytes, so that after gumbo
-// takes that buffer it reads half the text before it allocates again.
-std::string slowText(std::size_t depth, std::size_t block)
-{
-    return body(repeated("<div>", depth) + "<b>" + std::string(2 * block, 'x'));
-}
-
 HtmlDocument parsed(const std::string& page)
 {
     auto document = HtmlDocument::parse(page, HtmlDocument::defaultBudget());
@@ -258,7 +249,7 @@ TEST(GumboArena, LetsGoOfATreeOfAnyDepth)
 TEST(GumboArena, EndsARunWhereverItIsWhenAskedTo)
 {
     const std::size_t block = 256 << 10;
-    const std::string page = slowText(10000, block);
+    const std::string page = ParseGate::pageWithSlowText(10000, block);
     const struct {
         const char* name;
         bool inText; // let go at the gate before it is asked to end

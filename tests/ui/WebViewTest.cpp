@@ -63,6 +63,19 @@ protected:
         window->addSubview(web);
         web->setDelegate(watcher);
     }
+    void TearDown() override
+    {
+        if (m_savedBudget)
+            WebView::setParseBudget(*m_savedBudget);
+        UITest::TearDown();
+    }
+    // For this test only.
+    void useParseBudget(const GumboArena::Budget& budget)
+    {
+        if (!m_savedBudget)
+            m_savedBudget = WebView::parseBudget();
+        WebView::setParseBudget(budget);
+    }
     void load(const std::string& path)
     {
         web->loadRequest(URLRequest { server.url(path) });
@@ -71,6 +84,7 @@ protected:
     LoopbackServer server;
     std::shared_ptr<PageWatcher> watcher = std::make_shared<PageWatcher>();
     std::shared_ptr<WebView> web;
+    std::optional<GumboArena::Budget> m_savedBudget;
 };
 
 }
@@ -191,13 +205,9 @@ TEST_F(WebViewTest, AFailedLoadIsReportedAndAnErrorPageStillShows)
 // bytes, so that nothing waits on the clock.
 TEST_F(WebViewTest, APagePastTheParseBudgetFailsAsOneOverTheSizeCap)
 {
-    struct RestoreBudget {
-        GumboArena::Budget saved = WebView::parseBudget();
-        ~RestoreBudget() { WebView::setParseBudget(saved); }
-    } restore;
     GumboArena::Budget budget = WebView::parseBudget();
     budget.bytes = 256 << 10;
-    WebView::setParseBudget(budget);
+    useParseBudget(budget);
     std::string tangled = "<title>乱</title><p>before</p>";
     for (int i = 0; i < 5000; ++i)
         tangled += "<b class=x>";
@@ -232,20 +242,11 @@ TEST_F(WebViewTest, APagePastTheParseBudgetFailsAsOneOverTheSizeCap)
 // page on show, stands. The budget has no clock, so only the gate decides.
 TEST_F(WebViewTest, AParseNoLongerWantedEndsAndItsResultIsDropped)
 {
-    struct RestoreBudget {
-        GumboArena::Budget saved = WebView::parseBudget();
-        ~RestoreBudget() { WebView::setParseBudget(saved); }
-    } restore;
     GumboArena::Budget budget = WebView::parseBudget();
     budget.time = GumboArena::Budget {}.time;
-    WebView::setParseBudget(budget);
-    // Held when its text's buffer grows to the block; the text goes on past it.
+    useParseBudget(budget);
     const std::size_t block = 64 << 10;
-    std::string slow = "<title>慢</title>";
-    for (int i = 0; i < 2000; ++i)
-        slow += "<div>";
-    slow += "<b>" + std::string(2 * block, 'x');
-    server.reply("/slow", { 200, "text/html", slow });
+    server.reply("/slow", { 200, "text/html", ParseGate::pageWithSlowText(2000, block) });
     enum class Then { NewerLoad, Stop, ViewGoes };
     const struct {
         const char* name;
