@@ -105,9 +105,9 @@ int main()
     }
 
     // A newer load, stopLoading or the view's going cancels the parse under way: how long
-    // after the cancel the run ended, cancelled a quarter of a second into it, without a
+    // after the cancel the run ended, cancelled 0.6 s into it, without a
     // time budget.
-    std::printf("\n%-42s %22s\n", "cancelled 0.25 s into its parse", "ended after the cancel");
+    std::printf("\n%-42s %22s\n", "cancelled 0.6 s into its parse", "ended after the cancel");
     for (const auto& [name, make] : pages) {
         std::string html = make();
         std::atomic<bool> cancelled { false };
@@ -121,7 +121,7 @@ int main()
             ended = Clock::now();
             done = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
         bool finishedFirst = done;
         auto cancelledAt = Clock::now();
         GumboArena::cancel(cancelled);
