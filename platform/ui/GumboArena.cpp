@@ -22,7 +22,8 @@ std::atomic<std::uint64_t> g_era { 0 };
 
 // The runs under way, so that cancel() and endAllRuns() can signal their threads. A run
 // leaves the list before its thread goes on to anything else, and the list's lock is
-// held while a thread is signalled, so no signal goes to a thread that has moved on.
+// held while a thread is signalled, so every signal goes to a live thread; one that
+// arrives after its run has ended finds no run and does nothing.
 struct Runs {
     std::mutex mutex;
     std::vector<GumboArena*> list;
