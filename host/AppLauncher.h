@@ -24,8 +24,9 @@ public:
     static bool launch();
     // The end of every run, once the host's loop has ended: closes the network (its
     // thread ends, replies under way are dropped undelivered), ends the pages' parses
-    // under way, waits for the rest of the work off the main thread, then lets the app go while the services it signs off
-    // from still exist (statics that the process would otherwise end first).
+    // under way, waits for the rest of the work off the main thread, then lets the app
+    // go while the services it signs off from still exist (statics that the process
+    // would otherwise end first).
     static void shutDown();
     // The window on screen (the key window), if any.
     static std::shared_ptr<platform::Window> window();

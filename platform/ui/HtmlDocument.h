@@ -31,7 +31,8 @@ public:
     static constexpr std::size_t maximumDepth = 512;
 
     HtmlDocument(); // an empty page (about:blank)
-    // Nothing when the parse, the copy of its tree included, ran past the budget.
+    // Nothing when the parse, the copy of its tree included, ran past the budget or was
+    // asked to end.
     static std::optional<HtmlDocument> parse(const std::string& html, const GumboArena::Budget& budget);
     // What a page may cost: 128 MiB and one second.
     static GumboArena::Budget defaultBudget();
