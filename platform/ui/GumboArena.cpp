@@ -69,7 +69,6 @@ public:
         m_arena.m_era = g_era.load();
         m_arena.m_thread = pthread_self();
         t_current = &m_arena;
-        m_arena.m_running = 1;
         {
             auto& all = runs();
             std::lock_guard lock(all.mutex);
@@ -89,7 +88,6 @@ public:
             std::lock_guard lock(all.mutex);
             std::erase(all.list, &m_arena);
         }
-        m_arena.m_running = 0;
         t_current = nullptr;
         if (auto watch = std::move(m_arena.m_watch))
             watch->runEnded(m_arena);
@@ -205,18 +203,18 @@ bool GumboArena::endedFromOutside() const
     return (m_budget.cancelled && m_budget.cancelled->load(std::memory_order_relaxed)) || g_era.load(std::memory_order_relaxed) != m_era;
 }
 
-bool GumboArena::shouldEnd() const
+bool GumboArena::pastDeadline() const
 {
-    if (endedFromOutside())
-        return true;
     return m_deadline != std::chrono::steady_clock::time_point::max() && std::chrono::steady_clock::now() >= m_deadline;
 }
+
+bool GumboArena::shouldEnd() const { return endedFromOutside() || pastDeadline(); }
 
 void GumboArena::interrupted(int)
 {
     int savedErrno = errno;
     GumboArena* run = t_current;
-    if (run && run->m_running && run->shouldEnd()) {
+    if (run && run->shouldEnd()) {
         if (run->m_inParser) {
             run->m_inParser = 0;
             siglongjmp(run->m_exit, 1);
@@ -251,7 +249,7 @@ bool GumboArena::overBudget(std::size_t size)
     ++m_steps;
     if (size > m_budget.bytes - m_bytesInUse || m_steps > m_budget.steps || endedFromOutside())
         return true;
-    return (m_steps % stepsPerClockReading == 0 || size >= largeBlock) && shouldEnd();
+    return (m_steps % stepsPerClockReading == 0 || size >= largeBlock) && pastDeadline();
 }
 
 void* GumboArena::allocate(void* arena, std::size_t size)

@@ -101,6 +101,7 @@ private:
     // Signals the run's thread and tells the watch (the list of runs locked).
     void interrupt();
     bool endedFromOutside() const;
+    bool pastDeadline() const;
     // Around each call from gumbo into the arena: the signal's handler may jump only
     // while the thread is in gumbo's own code.
     void leaveParser();
@@ -117,7 +118,6 @@ private:
     std::uint64_t m_era { 0 };
     std::shared_ptr<Watch> m_watch;
     pthread_t m_thread {};
-    volatile std::sig_atomic_t m_running { 0 };
     volatile std::sig_atomic_t m_inParser { 0 };
     volatile std::sig_atomic_t m_stopAsked { 0 };
     sigjmp_buf m_exit;
