@@ -1,13 +1,16 @@
 // Builds tag soup from the input (each byte picks a piece of markup from the constructs
-// on which a model of HTML's tree building goes wrong) and holds the app's page parse
-// against gumbo alone:
+// on which a model of HTML's tree building goes wrong, duplicated attributes among them)
+// and holds the app's page parse against gumbo as its own users call it (default
+// options, its own malloc and release):
 //  - the kept tree is at most 512 elements deep;
-//  - a page that gumbo builds within 512 levels comes out exactly as gumbo built it;
-//  - a run within the budget gives the same as gumbo alone, and a run given a small
-//    budget never holds more than it and ends cleanly (the sanitizers see the sweep).
+//  - a page kept comes out exactly as gumbo builds it, the elements past 512 levels left
+//    out and what they hold in their place;
+//  - a run within the budget gives gumbo's own tree, and a run given a small budget
+//    never holds more than it and ends cleanly (the sanitizers see the sweep).
 
 #include "platform/ui/GumboArena.h"
 #include "platform/ui/HtmlDocument.h"
+#include "tests/support/GumboReference.h"
 #include "tests/support/HtmlOutline.h"
 
 #include <cstddef>
@@ -17,6 +20,7 @@
 #include <string>
 
 using namespace platform;
+using testing_support::GumboReference;
 using testing_support::HtmlOutline;
 
 namespace {
@@ -35,6 +39,8 @@ const char* const pieces[] = {
     "</noembed>", "<![CDATA[", "]]>", "<!--", "-->", "--!>", "<!-->", "<!DOCTYPE html>", "<?x>",
     // formatting elements, with and without attributes
     "<b>", "</b>", "<b class=x>", "<i id=y>", "</i>", "<a href=#>", "</a>", "<nobr>", "</nobr>", "<em title='>'>", "<u>",
+    // duplicated attributes, with and without values, and what follows them
+    "<a hidden hidden href=/x id=l>", "<input disabled disabled name=q>", "<p a=1 a=2 b b c=3 c>", "<i x x x x y=1>", "<br c c/>",
     // elements that close by the next of their kind, or do not
     "<p>", "</p>", "<li>", "</li>", "<dd>", "<dt>", "<h1>", "<h3>", "</h3>", "<h6>",
     // plain blocks, scopes and tables
@@ -84,18 +90,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GumboArena::Budget generous;
     generous.bytes = 64 << 20;
     generous.steps = 4'000'000;
-    GumboArena reference(generous);
-    GumboOutput* alone = reference.parse(page);
+    GumboArena run(generous);
+    GumboOutput* budgeted = run.parse(page);
 
     GumboArena::Budget withCopy = generous;
     withCopy.bytes = 2 * generous.bytes;
     auto document = HtmlDocument::parse(page, withCopy);
     if (document && HtmlOutline::depth(*document) > HtmlDocument::maximumDepth)
         fault("the kept tree is deeper than the limit", page);
-    if (alone && !document)
-        fault("a page gumbo parsed within the budget failed", page);
-    if (alone && HtmlOutline::depth(*alone) <= HtmlDocument::maximumDepth && HtmlOutline::of(*document) != HtmlOutline::of(*alone))
-        fault("a page within the limit is not kept as gumbo built it", page);
+    if (budgeted && !document)
+        fault("a page parsed within the budget failed with its copy", page);
+    // gumbo alone only for the pages the app keeps: without a budget, others may take
+    // gigabytes (each parse error copies the stack of open elements).
+    GumboReference::Tree alone;
+    if (budgeted || document)
+        alone = GumboReference::of(page);
+    if (budgeted && HtmlOutline::of(*budgeted) != alone.outline)
+        fault("a run within the budget is not gumbo's own tree", page);
+    if (document && HtmlOutline::of(*document) != alone.kept)
+        fault("a page is not kept as gumbo builds it", page);
 
     // A small budget of its own: never more than it, and the run ends cleanly.
     GumboArena::Budget small;
@@ -105,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GumboOutput* within = bounded.parse(page);
     if (bounded.peakBytes() > small.bytes)
         fault("a run held more than its budget", page);
-    if (within && alone && HtmlOutline::of(*within) != HtmlOutline::of(*alone))
+    if (within && budgeted && HtmlOutline::of(*within) != alone.outline)
         fault("a run within a small budget differs from gumbo alone", page);
     (void)HtmlDocument::parse(page, small);
     return 0;

@@ -106,7 +106,8 @@ void AppLauncher::shutDown()
     // The network first: its thread must not outlive the run, and a reply that was
     // still under way must not reach the screens that go next.
     HttpTransport::shared().close();
-    // A page's parse would be waited for below: it ends where it is.
+    // A page's parse would be waited for below: one under way ends where it is, and one
+    // handed off the main loop but not yet begun ends as it begins.
     GumboArena::endAllRuns();
     if (!RunLoop::main().discardPending())
         std::cerr << "tallowick: some work off the main thread did not end; leaving without it" << std::endl;

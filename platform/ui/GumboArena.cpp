@@ -42,14 +42,34 @@ thread_local GumboArena* t_current __attribute__((tls_model("initial-exec"))) = 
 
 int interruptSignal() { return SIGRTMIN + 3; }
 
-void unblockInterrupt()
+// What a run's thread takes while gumbo runs: the arena's own signal and those that the
+// thread's own faults raise, which cannot wait. Every other signal is held back, so that
+// no handler runs beneath one that may jump out of gumbo.
+sigset_t signalsDuringARun()
 {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, interruptSignal());
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    sigset_t held;
+    sigfillset(&held);
+    for (int signal : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT })
+        sigdelset(&held, signal);
+    sigdelset(&held, interruptSignal());
+    return held;
 }
 
+}
+
+GumboArena::Cancel::Cancel()
+    : m_era(g_era.load())
+{
+}
+
+void GumboArena::Cancel::cancel()
+{
+    m_cancelled.store(true);
+    auto& all = runs();
+    std::lock_guard lock(all.mutex);
+    for (GumboArena* run : all.list)
+        if (run->m_budget.cancel == this)
+            run->interrupt();
 }
 
 class GumboArena::Run {
@@ -65,14 +85,13 @@ public:
             sigemptyset(&action.sa_mask);
             sigaction(interruptSignal(), &action, nullptr);
         });
-        unblockInterrupt();
-        m_arena.m_era = g_era.load();
+        static const sigset_t held = signalsDuringARun();
+        pthread_sigmask(SIG_SETMASK, &held, &m_callersSignals);
         m_arena.m_thread = pthread_self();
         t_current = &m_arena;
         {
             auto& all = runs();
             std::lock_guard lock(all.mutex);
-            m_arena.m_watch = all.watch;
             all.list.push_back(&m_arena);
         }
         if (m_arena.m_deadline != std::chrono::steady_clock::time_point::max())
@@ -91,6 +110,8 @@ public:
         t_current = nullptr;
         if (auto watch = std::move(m_arena.m_watch))
             watch->runEnded(m_arena);
+        // What was held back is delivered now, on the way out of the run.
+        pthread_sigmask(SIG_SETMASK, &m_callersSignals, nullptr);
     }
 
     Run(const Run&) = delete;
@@ -116,6 +137,7 @@ private:
     }
 
     GumboArena& m_arena;
+    sigset_t m_callersSignals {};
     timer_t m_timer {};
     bool m_hasTimer { false };
 };
@@ -142,16 +164,6 @@ void GumboArena::setWatch(std::shared_ptr<Watch> watch)
     all.watch = std::move(watch);
 }
 
-void GumboArena::cancel(std::atomic<bool>& flag)
-{
-    flag.store(true);
-    auto& all = runs();
-    std::lock_guard lock(all.mutex);
-    for (GumboArena* run : all.list)
-        if (run->m_budget.cancelled == &flag)
-            run->interrupt();
-}
-
 void GumboArena::endAllRuns()
 {
     ++g_era;
@@ -159,6 +171,8 @@ void GumboArena::endAllRuns()
     std::lock_guard lock(all.mutex);
     for (GumboArena* run : all.list)
         run->interrupt();
+    if (all.watch)
+        all.watch->allRunsEnded();
 }
 
 void GumboArena::interrupt()
@@ -174,12 +188,23 @@ GumboOptions GumboArena::parserOptions()
     options.allocator = &GumboArena::allocate;
     options.deallocator = &GumboArena::deallocate;
     options.userdata = this;
-    options.max_errors = 0;
     return options;
 }
 
 GumboOutput* GumboArena::parse(std::string_view html)
 {
+    {
+        auto& all = runs();
+        std::lock_guard lock(all.mutex);
+        m_watch = all.watch;
+    }
+    if (m_watch)
+        m_watch->runAsked(*this);
+    // A parse asked for before the app began to quit is one of the runs it ends, however
+    // late its thread comes to it.
+    m_era = m_budget.cancel ? m_budget.cancel->m_era : g_era.load();
+    m_steps = 0;
+    m_stopAsked = 0;
     auto now = std::chrono::steady_clock::now();
     m_deadline = m_budget.time < std::chrono::steady_clock::time_point::max() - now ? now + m_budget.time : std::chrono::steady_clock::time_point::max();
     GumboOptions options = parserOptions();
@@ -200,7 +225,7 @@ GumboOutput* GumboArena::runParser(const GumboOptions& options, std::string_view
 
 bool GumboArena::endedFromOutside() const
 {
-    return (m_budget.cancelled && m_budget.cancelled->load(std::memory_order_relaxed)) || g_era.load(std::memory_order_relaxed) != m_era;
+    return (m_budget.cancel && m_budget.cancel->m_cancelled.load(std::memory_order_relaxed)) || g_era.load(std::memory_order_relaxed) != m_era;
 }
 
 bool GumboArena::pastDeadline() const

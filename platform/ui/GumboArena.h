@@ -14,7 +14,7 @@
 
 namespace platform {
 
-// The memory of one run of the HTML parser (gumbo), handed out through its allocator
+// The memory of the HTML parser's (gumbo's) runs, handed out through its allocator
 // options and let go in one sweep when the arena goes. gumbo's own release of its output
 // calls itself once per level of the page's tree, so a deep enough page would exhaust
 // the stack; with the arena that release is never needed.
@@ -28,19 +28,43 @@ namespace platform {
 // Time and cancelling cannot wait for an allocation: within a run of text gumbo
 // allocates only as its buffer doubles, and some pages make each letter cost a walk
 // over thousands of open elements. So the run's deadline is a timer of its thread, and
-// cancel() and endAllRuns() signal the thread too; the signal's handler jumps back into
-// parse() when the thread is in gumbo's own code, which takes no lock and holds nothing
-// outside the arena, and otherwise leaves word for the allocator, which ends the run as
-// it hands back to gumbo. A run therefore ends within moments of its deadline or its
-// cancelling, wherever gumbo is.
+// Cancel::cancel() and endAllRuns() signal the thread too; the signal's handler jumps
+// back into parse() when the thread is in gumbo's own code, which takes no lock and
+// holds nothing outside the arena, and otherwise leaves word for the allocator, which
+// ends the run as it hands back to gumbo. A run therefore ends within moments of its
+// deadline or its cancelling, wherever gumbo is.
+//
+// Nothing else may lie on the stack that the jump leaves: gumbo is linked into each
+// program and every program is bound at its start (the build checks both), so no call
+// of gumbo's is ever half way through the dynamic loader; and the thread holds back the
+// process's other asynchronous signals for the length of a run, so no other handler
+// runs beneath it. They are delivered as the run ends.
 class GumboArena {
 public:
+    // Ends the parse it is handed to, from any thread. Made where the parse is asked for:
+    // endAllRuns() ends the parses whose cancel was made before it, begun or not, so that
+    // a parse handed to another thread and not yet begun ends as it begins.
+    class Cancel {
+    public:
+        Cancel();
+        Cancel(const Cancel&) = delete;
+        Cancel& operator=(const Cancel&) = delete;
+        // Ends the runs that hold this cancel, wherever they are, and those that begin
+        // later.
+        void cancel();
+
+    private:
+        friend class GumboArena;
+        std::atomic<bool> m_cancelled { false };
+        std::uint64_t m_era;
+    };
+
     struct Budget {
         std::size_t bytes { std::numeric_limits<std::size_t>::max() };
         std::size_t steps { std::numeric_limits<std::size_t>::max() }; // allocations
         std::chrono::steady_clock::duration time { std::chrono::steady_clock::duration::max() };
-        // Set through cancel(), which also reaches a run that is between allocations.
-        const std::atomic<bool>* cancelled { nullptr };
+        // Fired only through its cancel(), which reaches a run between allocations too.
+        const Cancel* cancel { nullptr };
     };
 
     GumboArena() = default;
@@ -50,20 +74,23 @@ public:
     GumboArena& operator=(const GumboArena&) = delete;
 
     // Parses the page within the budget; nothing when the budget ran out, the run was
-    // cancelled or every run was ended. The output lives as long as the arena.
+    // cancelled or every run was ended. Each call is a run of its own, with the whole
+    // budget of time and steps; the output lives as long as the arena, and the bytes of
+    // every output it holds count against each run.
     GumboOutput* parse(std::string_view html);
     // The bytes the arena holds now, its blocks' bookkeeping included.
     std::size_t bytesInUse() const { return m_bytesInUse; }
     std::size_t peakBytes() const { return m_peakBytes; }
-    // The allocations the run asked for, the one it was ended at included.
+    // The allocations the last run asked for, the one it was ended at included.
     std::size_t steps() const { return m_steps; }
+    // When the last run is past its time.
+    std::chrono::steady_clock::time_point deadline() const { return m_deadline; }
     // Whether the run's work should stop: cancelled, past its time, or ended with every
     // other run. For the work that follows gumbo's run on its output.
     bool shouldEnd() const;
 
-    // Sets the flag and ends the runs whose budget holds it, wherever they are.
-    static void cancel(std::atomic<bool>& flag);
-    // Ends every run under way now (the app is quitting); runs started later go on.
+    // Ends every run under way now (the app is quitting), and every run whose cancel was
+    // made before now; runs asked for later go on.
     static void endAllRuns();
 
     // Test hook: sees every run that starts while it is set, so that a test can hold a
@@ -71,10 +98,15 @@ public:
     class Watch {
     public:
         virtual ~Watch() = default;
+        // On the run's thread, as parse() is called, before the run begins.
+        virtual void runAsked(const GumboArena&) { }
         // On the run's thread, before gumbo has the block.
         virtual void stepTaken(const GumboArena&, std::size_t step, std::size_t size) = 0;
         // On the thread of cancel() or endAllRuns(), once the run has been signalled.
         virtual void endAsked(const GumboArena&) { }
+        // On the thread of endAllRuns(), after it: a run asked for before it ends as it
+        // begins.
+        virtual void allRunsEnded() { }
         // On the run's thread, as gumbo's run is over (its steps are final).
         virtual void runEnded(const GumboArena&) { }
     };
@@ -90,9 +122,10 @@ private:
     };
     class Run;
 
-    // The parser's options for a run whose memory is this arena's, without the list of
-    // parse errors: nothing reads it, and each error copies the stack of open elements.
-    // Only parse() hands them to gumbo, so that every run has a way back.
+    // gumbo's own options but for its memory, which is this arena's. Its list of parse
+    // errors stays as gumbo keeps it by default: capped, its tokenizer folds a duplicated
+    // attribute without a value into the next attribute's name. Only parse() hands the
+    // options to gumbo, so that every run has a way back.
     GumboOptions parserOptions();
     GumboOutput* runParser(const GumboOptions&, std::string_view html);
     static void* allocate(void* arena, std::size_t size);

@@ -271,20 +271,20 @@ void WebView::arrived(const std::shared_ptr<Navigation>& navigation, const HttpT
 void WebView::parse(const std::shared_ptr<Navigation>& navigation, std::shared_ptr<const std::string> html)
 {
     cancelParse();
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    m_parseCancelled = cancelled;
+    auto cancel = std::make_shared<GumboArena::Cancel>();
+    m_parseCancel = cancel;
     GumboArena::Budget budget = parseBudget();
     auto weak = weakThis<WebView>();
     // gumbo's time grows with the square of some pages' size: the main loop never waits
     // for it. A newer load, stopLoading and the view's going end the run where it is.
-    BackgroundQueue::dispatch([weak, navigation, html = std::move(html), cancelled, budget]() mutable {
-        budget.cancelled = cancelled.get();
+    BackgroundQueue::dispatch([weak, navigation, html = std::move(html), cancel, budget]() mutable {
+        budget.cancel = cancel.get();
         auto document = std::make_shared<std::optional<HtmlDocument>>(HtmlDocument::parse(*html, budget));
         RunLoop::main().post([weak, navigation, document] {
             auto self = weak.lock();
             if (!self || !self->isCurrent(*navigation))
                 return;
-            self->m_parseCancelled.reset();
+            self->m_parseCancel.reset();
             if (*document)
                 self->commit(*navigation, std::move(**document));
             else
@@ -295,9 +295,9 @@ void WebView::parse(const std::shared_ptr<Navigation>& navigation, std::shared_p
 
 void WebView::cancelParse()
 {
-    if (m_parseCancelled)
-        GumboArena::cancel(*m_parseCancelled);
-    m_parseCancelled.reset();
+    if (m_parseCancel)
+        m_parseCancel->cancel();
+    m_parseCancel.reset();
 }
 
 void WebView::commit(const Navigation& navigation, HtmlDocument document)

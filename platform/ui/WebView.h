@@ -157,8 +157,8 @@ private:
     std::uint64_t m_generation { 0 };
     bool m_scalesPageToFit { false };
     DataDetectorTypes m_dataDetectorTypes { DataDetectorTypes::PhoneNumber };
-    // Set to end the parse under way, which then hands back nothing.
-    std::shared_ptr<std::atomic<bool>> m_parseCancelled;
+    // Ends the parse under way, which then hands back nothing.
+    std::shared_ptr<GumboArena::Cancel> m_parseCancel;
     // The link a touch began on.
     std::optional<std::string> m_pressedLink;
 };

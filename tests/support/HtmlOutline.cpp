@@ -1,6 +1,7 @@
 #include "tests/support/HtmlOutline.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,10 @@ struct Read {
 };
 
 // Walks a tree given how to read a node: its tag (empty for text), its attributes
-// written out, its text and its children.
+// written out, its text and its children. Elements deeper than keptDepth are not
+// written, what they hold is.
 template<typename Node, typename Reader>
-std::pair<std::string, std::size_t> walk(const std::vector<const Node*>& top, Reader read)
+std::pair<std::string, std::size_t> walk(const std::vector<const Node*>& top, Reader read, std::size_t keptDepth = SIZE_MAX)
 {
     std::string out;
     std::size_t deepest = 0;
@@ -43,6 +45,11 @@ std::pair<std::string, std::size_t> walk(const std::vector<const Node*>& top, Re
             continue;
         if (found.tag.empty()) {
             out += "\"" + found.text + "\"";
+            continue;
+        }
+        if (visit.depth > keptDepth) {
+            for (auto it = found.children.rbegin(); it != found.children.rend(); ++it)
+                stack.push_back({ *it, visit.depth + 1, false });
             continue;
         }
         if (visit.leaving) {
@@ -77,7 +84,7 @@ std::pair<std::string, std::size_t> walkDocument(const platform::HtmlDocument& d
     });
 }
 
-std::pair<std::string, std::size_t> walkGumbo(const GumboOutput& output)
+std::pair<std::string, std::size_t> walkGumbo(const GumboOutput& output, std::size_t keptDepth = SIZE_MAX)
 {
     std::vector<const GumboNode*> top;
     const GumboVector& documentChildren = output.document->v.document.children;
@@ -110,13 +117,14 @@ std::pair<std::string, std::size_t> walkGumbo(const GumboOutput& output)
             break;
         }
         return read;
-    });
+    }, keptDepth);
 }
 
 }
 
 std::string HtmlOutline::of(const platform::HtmlDocument& document) { return walkDocument(document).first; }
 std::string HtmlOutline::of(const GumboOutput& output) { return walkGumbo(output).first; }
+std::string HtmlOutline::of(const GumboOutput& output, std::size_t keptDepth) { return walkGumbo(output, keptDepth).first; }
 std::size_t HtmlOutline::depth(const platform::HtmlDocument& document) { return walkDocument(document).second; }
 std::size_t HtmlOutline::depth(const GumboOutput& output) { return walkGumbo(output).second; }
 

@@ -16,6 +16,9 @@ class HtmlOutline {
 public:
     static std::string of(const platform::HtmlDocument&);
     static std::string of(const GumboOutput&);
+    // gumbo's tree as a document keeps it: the elements deeper than keptDepth left out,
+    // what they hold written in their place.
+    static std::string of(const GumboOutput&, std::size_t keptDepth);
     static std::size_t depth(const platform::HtmlDocument&);
     static std::size_t depth(const GumboOutput&);
 };

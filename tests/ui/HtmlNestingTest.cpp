@@ -1,20 +1,29 @@
 #include "platform/ui/GumboArena.h"
 #include "platform/ui/HtmlDocument.h"
+#include "tests/support/GumboReference.h"
 #include "tests/support/HtmlOutline.h"
 #include "tests/support/ParseGate.h"
 
 #include <gtest/gtest.h>
 #include <gumbo.h>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <pthread.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 using namespace platform;
+using testing_support::GumboReference;
 using testing_support::HtmlOutline;
 using testing_support::ParseGate;
 
@@ -51,19 +60,17 @@ std::optional<std::size_t> depthBelowBody(const HtmlDocument& document, const st
     return std::nullopt;
 }
 
-// gumbo's own tree of the page, with nothing in between.
-std::string parserOutline(const std::string& page)
-{
-    GumboArena arena;
-    GumboOutput* output = arena.parse(page);
-    return output ? HtmlOutline::of(*output) : "(none)";
-}
-
+// The page as the app keeps it, held against gumbo's own tree of it: every page these
+// tests read is kept as gumbo builds it for its own users, but for the levels past the
+// limit.
 HtmlDocument parsed(const std::string& page)
 {
     auto document = HtmlDocument::parse(page, HtmlDocument::defaultBudget());
     EXPECT_TRUE(document) << "past the budget";
-    return document ? std::move(*document) : HtmlDocument();
+    if (!document)
+        return HtmlDocument();
+    EXPECT_EQ(HtmlOutline::of(*document), GumboReference::of(page).kept) << "not gumbo's own tree";
+    return std::move(*document);
 }
 
 }
@@ -136,8 +143,44 @@ TEST(HtmlDocument, KeepsAShallowPageAsTheParserBuildsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(HtmlOutline::of(parsed(c.page)), parserOutline(c.page));
+        EXPECT_EQ(HtmlOutline::of(parsed(c.page)), GumboReference::of(c.page).outline);
     }
+}
+
+// A duplicated attribute is dropped where gumbo drops it, and the attributes after it
+// keep their names: a link keeps its href and a field its name.
+TEST(HtmlDocument, KeepsTheAttributesAfterADuplicatedOne)
+{
+    static const struct {
+        const char* name;
+        const char* markup; // its first element is the one read
+        std::vector<std::pair<std::string, std::string>> attributes;
+    } cases[] = {
+        { "a boolean twice before a valued one", "<a hidden hidden href=/x id=link>go</a>", { { "hidden", "" }, { "href", "/x" }, { "id", "link" } } },
+        { "disabled twice before the name", "<input disabled disabled name=q>", { { "disabled", "" }, { "name", "q" } } },
+        { "a value twice", "<p a=1 a=2 b=3>段</p>", { { "a", "1" }, { "b", "3" } } },
+        { "without a value, then with one", "<p x x=2 y=3>段</p>", { { "x", "" }, { "y", "3" } } },
+        { "with a value, then without", "<p x=1 x y=3>段</p>", { { "x", "1" }, { "y", "3" } } },
+        { "four times in a row", "<p x x x x y=1>段</p>", { { "x", "" }, { "y", "1" } } },
+        { "several names, each twice", "<p a=1 a=2 b b c=3 c>段</p>", { { "a", "1" }, { "b", "" }, { "c", "3" } } },
+        { "quoted values", "<p title=\"甲\" title='乙' lang=zh>段</p>", { { "title", "甲" }, { "lang", "zh" } } },
+        { "in upper case", "<input CHECKED checked type=checkbox name=ok>", { { "checked", "" }, { "type", "checkbox" }, { "name", "ok" } } },
+        { "last before the tag's end", "<option value=1 selected selected>一</option>", { { "value", "1" }, { "selected", "" } } },
+        { "before a self-closing slash", "<br class class id=b />", { { "class", "" }, { "id", "b" } } },
+        { "in svg", "<svg width width height=2><rect x x=1 y=2></rect></svg>", { { "width", "" }, { "height", "2" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HtmlDocument document = parsed(body(c.markup));
+        auto body = std::find_if(document.nodes().begin(), document.nodes().end(), [](const auto& node) { return node.tag == "body"; });
+        ASSERT_NE(body, document.nodes().end());
+        ASSERT_FALSE(body->children.empty());
+        EXPECT_EQ(document.nodes()[body->children[0]].attributes, c.attributes);
+    }
+    HtmlDocument link = parsed(body("<a hidden hidden href=/x id=link>go</a>"));
+    ASSERT_EQ(link.blocks().size(), 1u);
+    EXPECT_EQ(link.blocks()[0].href, "/x");
+    EXPECT_EQ(parsed(body("<input disabled disabled name=q>")).elementsByName("q").size(), 1u);
 }
 
 // The pages that took gumbo minutes or gigabytes, each at two sizes under a budget of
@@ -178,12 +221,14 @@ TEST(HtmlDocument, HostilePagesStayWithinTheBound)
     for (const auto& shape : shapes) {
         for (std::size_t count : { shape.large, shape.small }) {
             SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(count));
-            auto document = HtmlDocument::parse(body(before + shape.page(count)), budget);
+            std::string page = body(before + shape.page(count));
+            auto document = HtmlDocument::parse(page, budget);
             if (count == shape.large) {
                 EXPECT_FALSE(document) << "kept a page past the budget";
                 continue;
             }
             ASSERT_TRUE(document) << "past the budget";
+            EXPECT_EQ(HtmlOutline::of(*document), GumboReference::of(page).kept);
             EXPECT_LE(HtmlOutline::depth(*document), HtmlDocument::maximumDepth);
             EXPECT_EQ(document->bodyText().rfind("before", 0), 0u);
         }
@@ -195,7 +240,8 @@ TEST(HtmlDocument, HostilePagesStayWithinTheBound)
 TEST(GumboArena, EndsARunPastItsBudget)
 {
     std::string page = body(repeated("<div class=x>字</div>", 2000));
-    std::atomic<bool> cancelled { true };
+    GumboArena::Cancel cancelled;
+    cancelled.cancel();
     GumboArena::Budget bytes;
     bytes.bytes = 64 << 10;
     GumboArena::Budget steps;
@@ -203,7 +249,7 @@ TEST(GumboArena, EndsARunPastItsBudget)
     GumboArena::Budget time;
     time.time = std::chrono::steady_clock::duration::zero();
     GumboArena::Budget cancel;
-    cancel.cancelled = &cancelled;
+    cancel.cancel = &cancelled;
     const struct {
         const char* name;
         GumboArena::Budget budget;
@@ -221,7 +267,7 @@ TEST(GumboArena, EndsARunPastItsBudget)
     GumboArena arena(enough);
     GumboOutput* output = arena.parse(page);
     ASSERT_TRUE(output);
-    EXPECT_EQ(HtmlOutline::of(*output), parserOutline(page));
+    EXPECT_EQ(HtmlOutline::of(*output), GumboReference::of(page).outline);
     // The copy of the tree counts too: room for gumbo's run alone is not enough.
     GumboArena::Budget runOnly;
     runOnly.bytes = arena.peakBytes();
@@ -229,10 +275,11 @@ TEST(GumboArena, EndsARunPastItsBudget)
 }
 
 // The parser's own release of its output calls itself once per level; the arena lets a
-// tree of any depth go in one sweep. This page nests 400 000 levels deep.
+// tree of any depth go in one sweep. This page nests 400 000 levels deep, each closed by
+// its end tag, so that gumbo lists no error for it.
 TEST(GumboArena, LetsGoOfATreeOfAnyDepth)
 {
-    std::string page = body(repeated("<div><object></div>", 200000) + "底");
+    std::string page = body(repeated("<div><object>", 200000) + "底" + repeated("</object></div>", 200000));
     GumboArena arena;
     GumboOutput* output = arena.parse(page);
     ASSERT_TRUE(output);
@@ -245,7 +292,7 @@ TEST(GumboArena, LetsGoOfATreeOfAnyDepth)
 
 // A run asked to end stops where it is: at an allocation, or within a run of text where
 // gumbo allocates nothing for a whole buffer's worth of letters. Either way it takes no
-// step past the one it was at, and a run that starts later goes on.
+// step past the one it was at.
 TEST(GumboArena, EndsARunWhereverItIsWhenAskedTo)
 {
     const std::size_t block = 256 << 10;
@@ -257,14 +304,15 @@ TEST(GumboArena, EndsARunWhereverItIsWhenAskedTo)
     } cases[] = {
         { "cancelled at an allocation", false, false },
         { "cancelled within a run of text", true, false },
+        { "every run ended at an allocation", false, true },
         { "every run ended within a run of text", true, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ParseGate gate(block);
-        std::atomic<bool> cancelled { false };
+        GumboArena::Cancel cancel;
         GumboArena::Budget budget;
-        budget.cancelled = &cancelled;
+        budget.cancel = &cancel;
         GumboArena arena(budget);
         std::atomic<bool> parsed { true };
         std::thread run([&] { parsed = arena.parse(page) != nullptr; });
@@ -276,7 +324,7 @@ TEST(GumboArena, EndsARunWhereverItIsWhenAskedTo)
         if (c.everyRun)
             GumboArena::endAllRuns();
         else
-            GumboArena::cancel(cancelled);
+            cancel.cancel();
         std::size_t steps = gate.stepsAtEnd();
         run.join();
         EXPECT_FALSE(parsed);
@@ -292,6 +340,131 @@ TEST(GumboArena, EndsARunWhereverItIsWhenAskedTo)
 #endif
         EXPECT_EQ(steps, held);
     }
-    GumboArena later;
-    EXPECT_TRUE(later.parse(body("<p>后</p>")));
+}
+
+// Each parse of an arena is a run of its own: one that the app's quitting ended, here at
+// an allocation, leaves nothing behind that ends the next.
+TEST(GumboArena, ParsesAgainAfterARunWasEnded)
+{
+    const std::size_t block = 64 << 10;
+    ParseGate gate(block);
+    GumboArena arena;
+    std::atomic<bool> parsed { true };
+    std::thread run([&] { parsed = arena.parse(ParseGate::pageWithSlowText(100, block)) != nullptr; });
+    gate.waitUntilHeld();
+    GumboArena::endAllRuns();
+    gate.stepsAtEnd();
+    run.join();
+    EXPECT_FALSE(parsed);
+    const std::string page = body("<p>后</p>");
+    GumboOutput* output = arena.parse(page);
+    ASSERT_TRUE(output) << "the next run gave nothing";
+    EXPECT_EQ(HtmlOutline::of(*output), GumboReference::of(page).outline);
+}
+
+// A run past its deadline ends where it is, without waiting for its next allocation: the
+// deadline is a timer of the run's thread. Here the run is held at an allocation, with
+// half a buffer of text to go before its next one, until the page budget's second has
+// passed.
+TEST(GumboArena, EndsARunAtItsDeadlineBeforeItsNextAllocation)
+{
+    const std::size_t block = 64 << 10;
+    const std::string page = ParseGate::pageWithSlowText(100, block);
+    ParseGate gate(block);
+    GumboArena arena(HtmlDocument::defaultBudget());
+    std::atomic<bool> parsed { true };
+    std::thread run([&] { parsed = arena.parse(page) != nullptr; });
+    std::size_t held = gate.waitUntilHeld();
+    gate.waitUntilHeldRunIsPastItsDeadline();
+    gate.release();
+    std::size_t steps = gate.stepsAtEnd();
+    run.join();
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(steps, held) << "the run went on to its next allocation";
+}
+
+namespace {
+
+// A handler of the process's own, as another part of a program installs one: it counts
+// its entries and exits, and stays until the test lets it finish (or for the gate's
+// limit).
+std::atomic<int> g_otherHandlerEntries { 0 };
+std::atomic<int> g_otherHandlerExits { 0 };
+std::atomic<bool> g_otherHandlerMayFinish { false };
+
+void otherHandler(int)
+{
+    ++g_otherHandlerEntries;
+    timespec start {}, now {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    do
+        clock_gettime(CLOCK_MONOTONIC, &now);
+    while (!g_otherHandlerMayFinish.load() && now.tv_sec - start.tv_sec < ParseGate::waitLimit.count());
+    ++g_otherHandlerExits;
+}
+
+// Whether the signal waits on the thread, held back: pending and blocked there, as the
+// kernel shows the thread.
+bool heldBackOn(pid_t thread, int signal)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+    unsigned long long pending = 0, blocked = 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigPnd:", 0) == 0)
+            pending = std::strtoull(line.c_str() + 7, nullptr, 16);
+        if (line.rfind("SigBlk:", 0) == 0)
+            blocked = std::strtoull(line.c_str() + 7, nullptr, 16);
+    }
+    unsigned long long bit = 1ull << (signal - 1);
+    return (pending & bit) && (blocked & bit);
+}
+
+}
+
+// No other handler runs beneath the run's own, whose jump would leave it half way: the
+// process's other signals wait on the run's thread for the length of the run and are
+// delivered as it ends. Here another handler's signal comes while the run is in its
+// slow text, and the run is then asked to end; that handler stays until then, and
+// finishes.
+TEST(GumboArena, HoldsBackOtherSignalsForTheLengthOfARun)
+{
+    struct sigaction counting {}, previous {};
+    counting.sa_handler = &otherHandler;
+    sigemptyset(&counting.sa_mask);
+    sigaction(SIGUSR1, &counting, &previous);
+    const std::size_t block = 256 << 10;
+    const std::string page = ParseGate::pageWithSlowText(10000, block);
+    for (bool everyRun : { false, true }) {
+        SCOPED_TRACE(everyRun ? "every run ended" : "cancelled");
+        g_otherHandlerEntries = 0;
+        g_otherHandlerExits = 0;
+        g_otherHandlerMayFinish = false;
+        ParseGate gate(block);
+        GumboArena::Cancel cancel;
+        GumboArena::Budget budget;
+        budget.cancel = &cancel;
+        GumboArena arena(budget);
+        std::atomic<pid_t> thread { 0 };
+        std::thread run([&] {
+            thread = gettid();
+            arena.parse(page);
+        });
+        gate.waitUntilHeld();
+        gate.release();
+        gate.waitUntilGoneOn();
+        pthread_kill(run.native_handle(), SIGUSR1);
+        // The signal is either held back on the run's thread or in its handler there.
+        auto limit = std::chrono::steady_clock::now() + ParseGate::waitLimit;
+        while (g_otherHandlerEntries == 0 && !heldBackOn(thread, SIGUSR1) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
+        if (everyRun)
+            GumboArena::endAllRuns();
+        else
+            cancel.cancel();
+        g_otherHandlerMayFinish = true;
+        run.join();
+        EXPECT_EQ(g_otherHandlerEntries, 1) << "the other signal was lost";
+        EXPECT_EQ(g_otherHandlerExits, 1) << "the other handler was left half way";
+    }
+    sigaction(SIGUSR1, &previous, nullptr);
 }
