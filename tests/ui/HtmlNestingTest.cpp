@@ -62,10 +62,12 @@ std::optional<std::size_t> depthBelowBody(const HtmlDocument& document, const st
 
 // The page as the app keeps it, held against gumbo's own tree of it: every page these
 // tests read is kept as gumbo builds it for its own users, but for the levels past the
-// limit.
+// limit. The app's budget of memory, not of time, which a busy machine would decide.
 HtmlDocument parsed(const std::string& page)
 {
-    auto document = HtmlDocument::parse(page, HtmlDocument::defaultBudget());
+    GumboArena::Budget budget = HtmlDocument::defaultBudget();
+    budget.time = GumboArena::Budget {}.time;
+    auto document = HtmlDocument::parse(page, budget);
     EXPECT_TRUE(document) << "past the budget";
     if (!document)
         return HtmlDocument();
