@@ -86,9 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string page = tagSoup(data, size);
 
-    // No time in these budgets, so that each input gives the same result every run.
+    // No time in these budgets, so that each input gives the same result every run. The
+    // bytes keep pages some 1 000 levels deep that leave their elements open (each
+    // closed at the end is an error that copies the open elements), well past the 512
+    // levels kept.
     GumboArena::Budget generous;
-    generous.bytes = 64 << 20;
+    generous.bytes = 16 << 20;
     generous.steps = 4'000'000;
     GumboArena run(generous);
     GumboOutput* budgeted = run.parse(page);

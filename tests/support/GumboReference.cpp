@@ -12,9 +12,10 @@ namespace testing_support {
 
 namespace {
 
-// gumbo's release takes a few dozen bytes of stack per level; the stack is reserved,
-// not used, until a page is that deep.
-constexpr std::size_t referenceStack = 256u << 20;
+// gumbo's release takes some 40 bytes of stack per level: room for 800 000 levels,
+// far deeper than any page held against it. A larger stack costs each thread's start
+// under AddressSanitizer, which clears the stack's shadow.
+constexpr std::size_t referenceStack = 32u << 20;
 
 struct Job {
     const std::string* page;

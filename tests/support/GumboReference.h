@@ -9,7 +9,7 @@ namespace testing_support {
 // gumbo's default options, its own malloc and its own release of the output
 // (gumbo_destroy_output), nothing of the app's in between. That release calls itself
 // once per level of the tree, so the parse runs on a thread of its own with a stack
-// for millions of levels.
+// for some 800 000 levels.
 class GumboReference {
 public:
     struct Tree {
