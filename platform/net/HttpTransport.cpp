@@ -292,10 +292,12 @@ void HttpTransport::State::startTransfer(std::unique_ptr<Running> owned)
     // curl would otherwise wait for a "100 Continue" before sending larger forms.
     running->headers = curl_slist_append(running->headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
-    // A host of this machine goes straight, whatever the environment names; any other
-    // goes as the environment says (a handle kept from an earlier transfer is set back).
+    // A host of this machine goes straight, whatever the environment names, and so do
+    // its redirects. Any other goes as the environment says, except a redirect of it to
+    // this machine. Every option is set, as a handle may be kept from another transfer.
     ProxyRoute route = ProxyRoute::forURL(t.url);
     curl_easy_setopt(easy, CURLOPT_PROXY, route.loopback() ? "" : nullptr);
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, route.loopback() ? nullptr : route.noProxyList().c_str());
     t.proxy = route.description();
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

@@ -83,10 +83,17 @@ ProxyRoute ProxyRoute::forURL(const std::string& text)
         route.m_variable = name;
         break;
     }
-    if (route.m_proxy.empty())
-        return route;
     route.m_noProxy = std::getenv("no_proxy") ? environment("no_proxy") : environment("NO_PROXY");
     return route;
+}
+
+std::string ProxyRoute::noProxyList() const
+{
+    // libcurl reads "*" as every host only when it stands alone.
+    const std::string thisMachine = "localhost,127.0.0.0/8,::1";
+    if (m_noProxy == "*")
+        return m_noProxy;
+    return m_noProxy.empty() ? thisMachine : thisMachine + "," + m_noProxy;
 }
 
 std::string ProxyRoute::description() const

@@ -23,6 +23,10 @@ public:
     // a loopback host), its user and password taken out; and the variable that named it.
     const std::string& proxy() const { return m_proxy; }
     const std::string& variable() const { return m_variable; }
+    // libcurl's no-proxy list for a transfer to another host: the environment's
+    // no_proxy with this machine's names and networks in front, so that a redirect to
+    // this machine goes straight too.
+    std::string noProxyList() const;
     // For a log: "via proxy http://host:3128 (http_proxy)", with the environment's
     // no_proxy when one is set (libcurl decides whether it covers the host); empty when
     // the transfer goes straight.

@@ -46,9 +46,12 @@ protected:
     testing_support::TempHome home;
     LoopbackServer server;
     // A proxy that answers every request itself, so that what it was given is seen to
-    // come back from it.
-    RawHttpServer proxy { [](RawHttpServer::Connection& connection) {
-        connection.write(RawHttpServer::reply(200, "application/json", R"(["proxy"])"));
+    // come back from it; it sends "/to-this-machine" on to the loopback server.
+    RawHttpServer proxy { [this](RawHttpServer::Connection& connection) {
+        if (connection.requestLine().find("/to-this-machine ") != std::string::npos)
+            connection.write("HTTP/1.1 302 Found\r\nLocation: " + server.url("/page") + "\r\nContent-Length: 0\r\n\r\n");
+        else
+            connection.write(RawHttpServer::reply(200, "application/json", R"(["proxy"])"));
     } };
     ProxyEnvironment environment;
 };
@@ -155,6 +158,19 @@ TEST_F(ProxyRouteTest, OtherHostsStillGoThroughTheUsersProxy)
         EXPECT_FALSE(ProxyRoute::forURL(url).loopback());
     }
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// A redirect followed for a request to another host goes straight once it leads to
+// this machine.
+TEST_F(ProxyRouteTest, ARedirectToThisMachineGoesStraight)
+{
+    environment.set("http_proxy", proxy.url());
+    environment.set("no_proxy", "example.com");
+    auto fetched = fetch("http://pelmora-proxy-test.invalid/to-this-machine");
+    EXPECT_EQ(fetched.posted, R"(["server"])");
+    EXPECT_EQ(fetched.got, R"(["server"])");
+    EXPECT_EQ(proxy.requestLines().size(), 2u);
+    EXPECT_EQ(server.requestsTo("/page").size(), 2u);
 }
 
 // A log names the proxy without the user and password its URL may hold.
