@@ -31,7 +31,7 @@ struct HttpResult {
     // The decoded reply; nothing on failure and for an empty body (or a single space).
     OptionalValue value;
     std::string detail;      // what went wrong, in the transport's or the judge's words
-    std::string proxy;       // the proxy it went through (ProxyRoute::description)
+    std::string proxy;       // the proxy named for it (ProxyRoute::description)
 
     bool ok() const { return error == HttpError::None; }
     // A failure's cause in one line, for the console: the kind, its detail and the

@@ -34,8 +34,8 @@ struct HttpTransfer {
     std::string reply;
     std::string errorText;
     std::string redirectURL; // absolute; only when redirects are not followed
-    // The proxy the transfer was sent through, for logs (ProxyRoute::description);
-    // empty when it went straight.
+    // The proxy the environment names for the transfer, for logs
+    // (ProxyRoute::description); empty when it goes straight.
     std::string proxy;
 };
 
