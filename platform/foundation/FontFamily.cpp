@@ -3,7 +3,9 @@
 #include "platform/foundation/Log.h"
 
 #include <fontconfig/fontconfig.h>
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -13,11 +15,35 @@ namespace {
 constexpr const char* madeWithFace = "WenQuanYi Micro Hei";
 // The language of the screens' text, as fontconfig names it.
 constexpr const char* screenLanguage = "zh-cn";
-// Behind the Chinese face: the Latin widths the screens were laid out for (fontconfig
-// maps the name to an installed face of the same widths), then any sans face.
-constexpr const char* latinFamilies = "Helvetica,sans-serif";
+// The Latin widths the screens were laid out for: fontconfig maps the name to an
+// installed face of the same widths, else to its sans face.
+constexpr const char* latinWidths = "Helvetica";
 
 const FcChar8* fcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
+
+// A request for the families in order, for text of the language, with fontconfig's rules
+// and defaults applied as they are for any match.
+FcPattern* requestFor(std::initializer_list<const char*> families, const char* language)
+{
+    FcPattern* pattern = FcPatternCreate();
+    for (const char* family : families)
+        FcPatternAddString(pattern, FC_FAMILY, fcText(family));
+    FcLangSet* languages = FcLangSetCreate();
+    FcLangSetAdd(languages, fcText(language));
+    FcPatternAddLangSet(pattern, FC_LANG, languages);
+    FcLangSetDestroy(languages);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+std::string familyOf(FcPattern* font)
+{
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch)
+        return {};
+    return reinterpret_cast<const char*>(family);
+}
 
 bool coversChinese(FcPattern* font)
 {
@@ -33,13 +59,13 @@ bool coversChinese(FcPattern* font)
 // monospace by its own spacing, and not filed under serif or monospace by fontconfig's
 // configuration. A face's rules may come after the catch-all that files every family
 // still without one under sans-serif, so any mention counts, not the first.
-bool isSans(FcPattern* font, const FcChar8* family)
+bool isSans(FcPattern* font, const std::string& family)
 {
     int spacing = FC_PROPORTIONAL;
     if (FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch && spacing != FC_PROPORTIONAL)
         return false;
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, family);
+    FcPatternAddString(pattern, FC_FAMILY, fcText(family.c_str()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     bool sans = true;
     FcChar8* name = nullptr;
@@ -49,6 +75,19 @@ bool isSans(FcPattern* font, const FcChar8* family)
     }
     FcPatternDestroy(pattern);
     return sans;
+}
+
+// The installed face for the screens' Latin letters; empty when there is no font at all.
+std::string latinFace()
+{
+    FcPattern* request = requestFor({ latinWidths, "sans-serif" }, "en");
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(nullptr, request, &result);
+    FcPatternDestroy(request);
+    std::string family = font ? familyOf(font) : std::string();
+    if (font)
+        FcPatternDestroy(font);
+    return family;
 }
 
 }
@@ -66,38 +105,42 @@ const FontFamily& FontFamily::shared()
 
 FontFamily FontFamily::choose()
 {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, fcText(madeWithFace));
-    FcPatternAddString(pattern, FC_FAMILY, fcText("sans-serif"));
-    FcLangSet* language = FcLangSetCreate();
-    FcLangSetAdd(language, fcText(screenLanguage));
-    FcPatternAddLangSet(pattern, FC_LANG, language);
-    FcLangSetDestroy(language);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPattern* request = requestFor({ madeWithFace, "sans-serif" }, screenLanguage);
     FcResult result = FcResultNoMatch;
-    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    FcPatternDestroy(pattern);
+    FcFontSet* sorted = FcFontSort(nullptr, request, FcFalse, nullptr, &result);
+    FcPatternDestroy(request);
 
     // Fontconfig's order, best first; a face it files under serif or monospace only when
     // no sans face covers Chinese.
     FontFamily choice;
     std::string firstCovering;
     for (int i = 0; sorted && i < sorted->nfont && choice.m_chineseFace.empty(); ++i) {
-        FcChar8* family = nullptr;
-        if (!coversChinese(sorted->fonts[i]) || FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch)
+        FcPattern* font = sorted->fonts[i];
+        std::string family = coversChinese(font) ? familyOf(font) : std::string();
+        if (family.empty())
             continue;
-        std::string name = reinterpret_cast<const char*>(family);
-        if (name == madeWithFace || isSans(sorted->fonts[i], family))
-            choice.m_chineseFace = name;
+        if (family == madeWithFace || isSans(font, family))
+            choice.m_chineseFace = family;
         else if (firstCovering.empty())
-            firstCovering = name;
+            firstCovering = family;
     }
     if (sorted)
         FcFontSetDestroy(sorted);
-    if (choice.m_chineseFace.empty())
+
+    // Named faces, so that Pango takes each for what it is asked and not a face that a
+    // generic name's rules would put first. A sans Chinese face goes first, its own Latin
+    // letters fitting with it; a serif or monospace one draws only the Chinese.
+    std::vector<std::string> order;
+    if (!choice.m_chineseFace.empty())
+        order = { choice.m_chineseFace, latinFace() };
+    else {
         choice.m_chineseFace = firstCovering;
-    choice.m_pangoFamilies = choice.m_chineseFace.empty() ? latinFamilies : choice.m_chineseFace + "," + latinFamilies;
+        order = { latinFace(), firstCovering };
+    }
+    for (const auto& family : order)
+        if (!family.empty())
+            choice.m_pangoFamilies += family + ",";
+    choice.m_pangoFamilies += "sans-serif";
     return choice;
 }
 

@@ -137,6 +137,8 @@ TEST(FontChoice, ChineseIsDrawnWithAnInstalledSansFaceThatCoversIt)
             "Droid Sans Fallback", "DejaVu Sans" },
         { "a monospace face that covers Chinese better than a sans one", { "WenQuanYi Micro Hei Mono", "Droid Sans Fallback", "DejaVu Sans" }, "WenQuanYi Micro Hei",
             "Droid Sans Fallback", "DejaVu Sans" },
+        { "only a monospace face covers Chinese", { "WenQuanYi Micro Hei Mono", "DejaVu Sans" }, "WenQuanYi Micro Hei",
+            "WenQuanYi Micro Hei Mono", "DejaVu Sans" },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.machine);
