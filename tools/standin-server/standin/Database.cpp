@@ -103,6 +103,9 @@ CREATE TABLE IF NOT EXISTS messages (
 );
 )sql";
 
+// PRAGMA user_version of a store whose tables and sample data are in.
+constexpr int seededVersion = 1;
+
 // A store of an earlier version holds no mark: its sample data is in when any of it is.
 constexpr std::string_view hasSampleData
     = "SELECT EXISTS (SELECT 1 FROM items) OR EXISTS (SELECT 1 FROM messages WHERE phone IS NULL)";

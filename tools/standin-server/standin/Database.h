@@ -36,9 +36,6 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // PRAGMA user_version of a store whose tables and sample data are in.
-    static constexpr int seededVersion = 1;
-
 private:
     friend class Transaction;
 

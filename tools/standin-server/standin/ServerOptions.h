@@ -24,8 +24,8 @@ struct ServerOptions {
     // Prints one line per request (action and result, never field values). SMS codes
     // and refusals are printed either way.
     bool logRequests { true };
-    // Where the stand-in's lines go; standard output when empty. Called from the
-    // workers, one line at a time.
+    // Where the stand-in's lines go; standard output when empty, through a ConsoleLog
+    // that never waits for it. Called from the workers, one line at a time.
     std::function<void(const std::string&)> log;
     HttpLimits limits;
     // Called after each row of the sample data goes into a store that lacks it, inside the

@@ -6,7 +6,6 @@
 #include "tools/standin-server/standin/RequestFrame.h"
 #include "tools/standin-server/standin/TextRules.h"
 
-
 namespace standin {
 
 namespace {
