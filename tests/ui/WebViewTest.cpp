@@ -387,6 +387,9 @@ TEST_F(WebViewTest, ALongPageScrollsWithTheFingerAndDrawsOnlyWhatShows)
         for (const auto& entry : drawn)
             if (!entry.rect.intersects(onScreen))
                 return ::testing::AssertionFailure() << "'" << entry.text << "' drawn at " << entry.rect.description() << ", outside the view";
+        for (const auto& link : web->links())
+            if (!link.frame.intersects(web->bounds()))
+                return ::testing::AssertionFailure() << "the link '" << link.text << "' at " << link.frame.description() << " is outside the view";
         return ::testing::AssertionSuccess();
     };
 
@@ -396,8 +399,6 @@ TEST_F(WebViewTest, ALongPageScrollsWithTheFingerAndDrawsOnlyWhatShows)
     EXPECT_TRUE(has(textsOf(top), "第1行"));
     EXPECT_TRUE(has(textsOf(top), "商品 5"));
     EXPECT_FALSE(has(textsOf(top), "第30行"));
-    for (const auto& link : web->links())
-        EXPECT_TRUE(link.frame.intersects(web->bounds())) << link.text;
 
     // The finger goes up 300 points and the page with it; it stays where it was left.
     ASSERT_TRUE(UIDriver::swipe(*window, { 160, 500 }, { 160, 200 }, 10));
@@ -410,7 +411,6 @@ TEST_F(WebViewTest, ALongPageScrollsWithTheFingerAndDrawsOnlyWhatShows)
     auto links = web->links();
     auto further = std::find_if(links.begin(), links.end(), [](const WebView::Link& link) { return link.text == "商品 25"; });
     ASSERT_NE(further, links.end());
-    EXPECT_TRUE(further->frame.intersects(web->bounds()));
 
     watcher->decisions.clear();
     watcher->allow = [](const std::string& url) { return url.find("/row") == std::string::npos; };
