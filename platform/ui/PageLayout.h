@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,15 +50,12 @@ public:
     void layOutThrough(double y);
     // The page's height, its bottom margin included.
     double height() const;
-    bool isLaidOutToTheEnd() const { return m_measured == m_pieces.size(); }
 
     // The measured pieces that reach into the band between the two heights, in order.
     std::span<const Piece> piecesWithin(double top, double bottom) const;
     // The measured piece under the point, if any.
     const Piece* pieceAt(Point) const;
     Rect frame(const Piece&) const;
-    std::size_t pieceCount() const { return m_pieces.size(); }
-    std::size_t measuredCount() const { return m_measured; }
 
     static const TextStyle& style(Kind);
 
