@@ -1,10 +1,9 @@
 // What a long page costs in the web view once it has arrived: 50 000 short paragraphs
-// (about 1.2 MB; the third and every tenth after it a link) in a web view 320 points wide, as a mall page
-// sits under its bar. Goals: the first layout costs at most what the parse costs, and a
-// repaint, a scroll step and a tap each take at most 2 ms median.
+// (about 1.3 MB; the third and every tenth after it a link) in a web view 320 points
+// wide, as a mall page sits under its bar. Goals: the first layout costs at most what
+// the parse costs, and a repaint, a scroll step and a tap each take at most 2 ms median.
 //
-// - parse: the page parsed alone with the web view's budget (on its own thread in the
-//   app), the median of three.
+// - parse: the page parsed alone (on its own thread in the app), the median of three.
 // - load: from asking for the page to the loop being idle with the page on show, then
 //   its first draw and the window's first frame; the parse is part of the load.
 // - first layout: what a parsed page costs the web view before its first draw, held
@@ -284,6 +283,5 @@ int main(int argc, char** argv)
     double rest = millisecondsSince(start);
     std::printf("a jump on to its end                           %10.1f ms\n", rest);
     std::printf("the whole page measured, at one width          %10.1f ms (%.0f points tall)\n", halfway + rest, web->contentSize().height);
-    std::printf("resident memory with all of it measured: %.1f MB\n", residentMegabytes());
     return 0;
 }
