@@ -124,7 +124,7 @@ std::optional<HomeLock> AppLauncher::claimHome(std::ostream& err)
         return std::nullopt;
     }
     if (lock.state() == HomeLock::State::Failed) {
-        err << "tallowick: cannot lock the home " << home << " (" << lock.path() << "): " << cause(lock.error()) << "; "
+        err << "tallowick: cannot write in the home " << home << " (its lock, " << lock.path() << "): " << cause(lock.error()) << "; "
             << remedy(lock.error(), otherHome) << std::endl;
         return std::nullopt;
     }

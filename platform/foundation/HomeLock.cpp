@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -12,7 +13,7 @@ namespace platform {
 
 namespace {
 
-// The process id that the holder wrote, if the file holds one.
+// The process id that the holder wrote, if the file holds one of a process that runs.
 std::optional<long> readHolder(int fd)
 {
     char text[32] {};
@@ -22,6 +23,9 @@ std::optional<long> readHolder(int fd)
     long pid = 0;
     auto [end, problem] = std::from_chars(text, text + n, pid);
     if (problem != std::errc() || pid <= 0 || (end != text + n && *end != '\n'))
+        return std::nullopt;
+    // A holder that has not written its id yet leaves the last one's, which is gone.
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
         return std::nullopt;
     return pid;
 }
