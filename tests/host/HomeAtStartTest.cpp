@@ -89,8 +89,9 @@ private:
 
 // A first start under the usual umask (022) makes the home and the keychain folder, and
 // every file in them, the user's alone: they hold the phone number, the payout account
-// and the device identifier. A later save keeps it so, also for a file an older version
-// left readable by all. Folders were 0755 and files 0644.
+// and the device identifier. A later start and save keep it so, also for the folders
+// and a file that an older version left readable by all. Folders were 0755 and files
+// 0644.
 TEST(HomeAtStart, AFreshHomeIsTheUsersAloneAndSavesKeepItSo)
 {
     TempHome home;
@@ -110,6 +111,9 @@ TEST(HomeAtStart, AFreshHomeIsTheUsersAloneAndSavesKeepItSo)
     EXPECT_EQ(modeOf(home.root() + "/data"), 0700u);
     EXPECT_EQ(notTheUsersAlone({ appHome, keychain }), std::vector<std::string> {});
 
+    // As an older version left them.
+    for (const auto& folder : { appHome, keychain })
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(defaults.c_str(), 0644), 0);
     server.replyToAction("getConfig", ScriptedReply::json(R"({"config":{"inviteLijin":3}})"));
     auto second = ChildProcess::run(headless(home, server.appBaseURL()), environment);
