@@ -95,6 +95,7 @@ WebView::WebView(const Rect& frame)
 
 WebView::~WebView()
 {
+    m_download.cancel();
     cancelParse();
 }
 
@@ -143,6 +144,7 @@ void WebView::goBack()
 
 void WebView::stopLoading()
 {
+    m_download.cancel();
     cancelParse();
     ++m_generation;
     m_loading = false;
@@ -188,6 +190,7 @@ void WebView::decide(const std::shared_ptr<Navigation>& navigation)
             if (delegate)
                 delegate->webViewDidFailLoadWithError(*this, { -999, "cancelled" });
         }
+        m_download.cancel();
         cancelParse();
         navigation->generation = ++m_generation;
         m_loading = true;
@@ -218,7 +221,7 @@ void WebView::fetch(const std::shared_ptr<Navigation>& navigation)
     };
     auto weak = weakThis<WebView>();
     RunLoop::main().beginExternalWork();
-    HttpTransport::shared().start(std::move(transfer), [weak, navigation](std::unique_ptr<HttpTransfer> done) {
+    m_download = HttpTransport::shared().start(std::move(transfer), [weak, navigation](std::unique_ptr<HttpTransfer> done) {
         std::shared_ptr<const HttpTransfer> result(std::move(done));
         RunLoop::main().postAndEndExternalWork([weak, navigation, result] {
             if (auto self = weak.lock())

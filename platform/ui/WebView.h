@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/HttpCancelHandle.h"
 #include "platform/ui/HtmlDocument.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/URLRequest.h"
@@ -157,6 +158,9 @@ private:
     std::uint64_t m_generation { 0 };
     bool m_scalesPageToFit { false };
     DataDetectorTypes m_dataDetectorTypes { DataDetectorTypes::PhoneNumber };
+    // The page's download under way: a newer load, stopLoading and the view's going
+    // end it, so that a page no longer wanted stops arriving.
+    HttpCancelHandle m_download;
     // Set to end the parse under way, which then hands back nothing.
     std::shared_ptr<std::atomic<bool>> m_parseCancelled;
     // The link a touch began on.
