@@ -472,7 +472,10 @@ void DesktopHost::saveScreenshot()
         m_renderer->render(*window);
     std::string directory = m_options.shotsDirectory.empty() ? "." : m_options.shotsDirectory;
     std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
+    if (std::filesystem::create_directories(directory, ec); ec) {
+        std::cerr << "tallowick: cannot make the folder " << directory << " for screenshots: " << ec.message() << std::endl;
+        return;
+    }
     std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));

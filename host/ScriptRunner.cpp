@@ -254,6 +254,8 @@ std::string ScriptRunner::shot(const std::string& name)
     auto window = Application::shared().keyWindow();
     std::error_code ec;
     std::filesystem::create_directories(m_options.shotsDirectory, ec);
+    if (ec)
+        return "cannot make the folder " + m_options.shotsDirectory + ": " + ec.message();
     std::string file = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 ? name : name + ".png";
     std::string path = (std::filesystem::path(m_options.shotsDirectory) / file).string();
     Renderer renderer(window->bounds().size, m_options.scale);

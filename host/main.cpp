@@ -1,3 +1,4 @@
+#include "host/AppLauncher.h"
 #include "host/DesktopHost.h"
 #include "host/HeadlessHost.h"
 #include "host/HostOptions.h"
@@ -21,6 +22,12 @@ int main(int argc, char** argv)
         std::cerr << "tallowick: " << error << "\n" << host::HostOptions::usage();
         return 2;
     }
+    // The home is this process's until it ends, however it ends; a second app on it
+    // stops here, before it reads or writes anything there or opens a window.
+    host::AppLauncher::configureEnvironment(*options);
+    auto home = host::AppLauncher::claimHome(std::cerr);
+    if (!home)
+        return 1;
     if (options->headless)
         return host::runHeadless(*options, std::cout, std::cerr);
 #ifdef TALLOWICK_DESKTOP

@@ -3,6 +3,7 @@
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/ProxyRoute.h"
 #include "server/KeychainIDFA.h"
 #include "server/StringUUID.h"
 
@@ -28,9 +29,11 @@ void BaseRequest::requestWithString(const std::string& action, const OptionalVal
     HttpClient::Options options;
     options.timeout = seconds(15);
     options.acceptableContentTypes.push_back("text/html");
-    HttpClient(options).postForm(url, fields, [completeBlock = std::move(completeBlock)](HttpResult result) {
+    HttpClient(options).postForm(url, fields, [url, completeBlock = std::move(completeBlock)](HttpResult result) {
+        // The address and the cause, never the form: it holds the phone number and
+        // the password.
         if (!result.ok())
-            Log::write("fail request");
+            Log::write("fail request " + ProxyRoute::withoutCredentials(url) + ": " + result.failureText());
         if (completeBlock)
             completeBlock(std::move(result.value));
     });

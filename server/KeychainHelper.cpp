@@ -16,9 +16,14 @@ KeychainQuery KeychainHelper::getKeychainQuery(const std::string& name)
 
 bool KeychainHelper::save(const std::string& name, const Value& data)
 {
-    KeychainQuery query = getKeychainQuery(name);
-    Keychain::deleteMatching(query);
-    return Keychain::add(query, KeyedArchiver::archivedDataWithRootValue(data));
+    // One write in place of a removal and an add: removed first, the item would be gone
+    // when the add then failed.
+    return Keychain::update(getKeychainQuery(name), KeyedArchiver::archivedDataWithRootValue(data));
+}
+
+KeychainStatus KeychainHelper::add(const std::string& name, const Value& data)
+{
+    return Keychain::add(getKeychainQuery(name), KeyedArchiver::archivedDataWithRootValue(data));
 }
 
 OptionalValue KeychainHelper::load(const std::string& name)

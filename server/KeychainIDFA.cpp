@@ -69,8 +69,24 @@ std::optional<std::string> KeychainIDFA::IDFA()
         identifier = getUUID();
     if (identifier.empty())
         return std::nullopt;
-    // A failed write is not retried here: the next request makes another identifier.
-    setIdfaString(identifier);
+    // Stored only where none is: of two first launches at once on one keychain (apps on
+    // two homes), the later keeps the identifier the first stored, and both send it.
+    switch (KeychainHelper::add(itemName, Value(identifier))) {
+    case KeychainStatus::Success:
+        remember(identifier);
+        break;
+    case KeychainStatus::DuplicateItem:
+        if (auto stored = getIdfaString()) {
+            remember(*stored);
+            return stored;
+        }
+        // An item that reads as none is replaced.
+        setIdfaString(identifier);
+        break;
+    case KeychainStatus::Failed:
+        // Not retried here: the next request makes another identifier.
+        break;
+    }
     return identifier;
 }
 

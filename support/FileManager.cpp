@@ -1,19 +1,19 @@
 #include "support/FileManager.h"
 
 #include "platform/foundation/AppEnvironment.h"
-
-#include <filesystem>
+#include "platform/foundation/AtomicFile.h"
 
 using namespace platform;
 
 std::string FileManager::getFilePath()
 {
-    std::string directory = AppEnvironment::shared().homeDirectory() + "/Documents/JsonModel";
-    std::error_code ec;
-    if (!std::filesystem::exists(directory, ec))
-        std::filesystem::create_directories(directory, ec); // a failure shows as a failed write
+    std::string directory = folderPath();
+    // A folder that cannot be made is told, with its cause, by the save that needs it.
+    AtomicFile::makeFolders(directory);
     return directory + "/" + "Login";
 }
+
+std::string FileManager::folderPath() { return AppEnvironment::shared().homeDirectory() + "/Documents/JsonModel"; }
 
 void FileManager::saveObjectWith(const Archivable& object) { KeyedArchiver::archiveRootObjectToFile(object, getFilePath()); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DateFormat.h"
 #include "platform/foundation/Font.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -14,6 +15,7 @@ void MyTool::saveObject(const OptionalValue& object, const std::string& key)
 {
     auto& defaults = UserDefaults::standard();
     defaults.setObject(key, object);
+    // A failed save is told by the save, and the value stays in memory for this run.
     defaults.synchronize();
 }
 
@@ -23,7 +25,11 @@ void MyTool::removeObjectForKey(const std::string& key)
 {
     auto& defaults = UserDefaults::standard();
     defaults.removeObject(key);
-    defaults.synchronize();
+    // Keys are removed by a logout: one that stays on disk (the phone number, the payout
+    // account) is back at the next start, so the user hears that the logout did not
+    // take it away.
+    if (!defaults.synchronize())
+        Log::write("tallowick: cannot remove " + key + " from " + defaults.filePath() + ": the file keeps what it held");
 }
 
 bool MyTool::isEmpty(const OptionalValue& object)

@@ -11,6 +11,8 @@ public:
     // Stores the value and writes the defaults to disk at once; nothing removes the key.
     static void saveObject(const platform::OptionalValue& object, const std::string& key);
     static platform::OptionalValue getObjectForKey(const std::string& key);
+    // Removes the key and writes the defaults at once; when they cannot be written, the
+    // console says that the file still holds what it held.
     static void removeObjectForKey(const std::string& key);
 
     // Nothing, or a value whose "%@" text is empty, only white space and line ends, or

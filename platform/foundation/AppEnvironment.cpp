@@ -4,7 +4,11 @@
 #include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -16,15 +20,35 @@ std::string env(const char* name)
     return value ? std::string(value) : std::string();
 }
 
-// An XDG base folder: the variable when it is set, else its usual place in the home
-// folder (below /tmp when there is no home).
+// The user's home folder: HOME, else the password database's entry for the user, as
+// other programs find it when HOME is unset; empty when neither has one. Never a folder
+// that other users share, such as /tmp: the app keeps the user's account there.
+std::string userHome()
+{
+    std::string home = env("HOME");
+    if (!home.empty())
+        return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    int error;
+    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/')
+        return {};
+    return found->pw_dir;
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else its usual place
+// in the user's home folder; empty when the user has no home folder.
 std::string xdgFolder(const char* variable, const char* belowHome)
 {
     std::string xdg = env(variable);
-    if (!xdg.empty())
+    if (!xdg.empty() && xdg.front() == '/')
         return xdg;
-    std::string home = env("HOME");
-    return (home.empty() ? std::string("/tmp") : home) + belowHome;
+    std::string home = userHome();
+    return home.empty() ? std::string() : home + belowHome;
 }
 
 std::string dataHome() { return xdgFolder("XDG_DATA_HOME", "/.local/share"); }
@@ -64,8 +88,10 @@ std::string AppEnvironment::resourcePath(const std::string& name) const { return
 
 void AppEnvironment::load()
 {
-    m_home = dataHome() + "/tallowick/home";
-    m_keychain = dataHome() + "/tallowick/keychain";
+    // Without a home folder these stay empty, and the app does not start.
+    std::string data = dataHome();
+    m_home = data.empty() ? std::string() : data + "/tallowick/home";
+    m_keychain = data.empty() ? std::string() : data + "/tallowick/keychain";
     m_serverBaseURL.clear();
     m_bundle = {};
     m_device = {};
@@ -76,7 +102,10 @@ void AppEnvironment::load()
 
     apply(readSettings(resourcePath("settings.json")));
     std::string userFile = env("TALLOWICK_SETTINGS");
-    apply(readSettings(userFile.empty() ? configHome() + "/tallowick/settings.json" : userFile));
+    if (userFile.empty() && !configHome().empty())
+        userFile = configHome() + "/tallowick/settings.json";
+    if (!userFile.empty())
+        apply(readSettings(userFile));
 
     if (auto v = env("TALLOWICK_HOME"); !v.empty())
         m_home = v;

@@ -28,7 +28,10 @@ struct DeviceInfo {
 // the defaults file shipped in resources/, then the user's settings file
 // ($TALLOWICK_SETTINGS, else $XDG_CONFIG_HOME/tallowick/settings.json), then the
 // environment (TALLOWICK_HOME, TALLOWICK_SERVER_URL, TALLOWICK_KEYCHAIN_DIR). Tests and
-// the host may change any of them before launch.
+// the host may change any of them before launch. Unset, the home and the keychain are
+// tallowick/home and tallowick/keychain in $XDG_DATA_HOME (~/.local/share, the user's
+// home folder taken from HOME or, without it, the password database); both are empty
+// when the user has no home folder.
 class AppEnvironment {
 public:
     static AppEnvironment& shared();

@@ -1,5 +1,7 @@
 #include "platform/foundation/Font.h"
 
+#include "platform/foundation/FontFamily.h"
+
 #include <algorithm>
 #include <limits>
 #include <cairo.h>
@@ -10,9 +12,9 @@ namespace platform {
 
 std::string Font::pangoDescription() const
 {
-    // Only the installed CJK face is used, so measurements do not depend on which
-    // Latin fonts a machine happens to have.
-    std::string family = "WenQuanYi Micro Hei";
+    // Every font is drawn with the faces chosen for the process, whatever its name, so
+    // measuring and drawing meet the same ones.
+    const std::string& family = FontFamily::shared().pangoFamilies();
     bool isBold = bold || name.find("Bold") != std::string::npos || name.find("bold") != std::string::npos;
     char sizeText[32];
     std::snprintf(sizeText, sizeof sizeText, "%.2fpx", size);

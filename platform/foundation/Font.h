@@ -6,8 +6,8 @@ typedef struct _PangoContext PangoContext;
 
 namespace platform {
 
-// A font by name and size. The system font is the CJK sans face installed with the
-// app's fonts; named fonts (e.g. "Helvetica-Bold") map to the nearest installed face.
+// A font by name and size. Every font is drawn with the faces of FontFamily; a name
+// (e.g. "Helvetica-Bold") only says whether it is bold.
 struct Font {
     std::string name; // empty: the system font
     double size { 17 };

@@ -4,17 +4,20 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 
 #include <atomic>
-#include <filesystem>
-#include <sys/stat.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
-std::atomic<bool> g_failNextAdd { false };
+std::atomic<bool> g_failNextWrite { false };
 
 std::string hex(const std::string& bytes)
 {
@@ -26,9 +29,54 @@ std::string hex(const std::string& bytes)
     }
     return out;
 }
+
+// Writers of the folder share its lock; removing the leftovers of writes cut short
+// needs it alone, for a temporary file of a write under way is no leftover. The lock
+// goes with this object, or with the process.
+class FolderLock {
+public:
+    enum class Kind { Writing, Cleaning };
+
+    explicit FolderLock(Kind kind)
+    {
+        const std::string& dir = AppEnvironment::shared().keychainDirectory();
+        std::string path = dir + "/.lock";
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0 && errno == ENOENT && AtomicFile::makeFolders(dir) == 0)
+            m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Without the lock a write still goes ahead: its own failure, if any, is told.
+        if (m_fd < 0)
+            return;
+        int operation = kind == Kind::Writing ? LOCK_SH : LOCK_EX | LOCK_NB;
+        int result;
+        while ((result = ::flock(m_fd, operation)) != 0 && errno == EINTR) { }
+        m_held = result == 0;
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool held() const { return m_held; }
+
+private:
+    int m_fd { -1 };
+    bool m_held { false };
+};
+
+std::string itemFile(const KeychainQuery& query, const std::string& data)
+{
+    Value item { { "class", query.itemClass }, { "service", query.service }, { "account", query.account },
+        { "accessible", query.accessibility }, { "data", hex(data) } };
+    return item.dump();
 }
 
-void Keychain::failNextAdd() { g_failNextAdd = true; }
+}
+
+void Keychain::failNextWrite() { g_failNextWrite = true; }
 
 std::string Keychain::itemPath(const KeychainQuery& query)
 {
@@ -37,20 +85,30 @@ std::string Keychain::itemPath(const KeychainQuery& query)
     return AppEnvironment::shared().keychainDirectory() + "/" + hex(std::string(digest.begin(), digest.end())) + ".item";
 }
 
-bool Keychain::add(const KeychainQuery& query, const std::string& data)
+KeychainStatus Keychain::add(const KeychainQuery& query, const std::string& data)
 {
-    if (g_failNextAdd.exchange(false))
+    if (g_failNextWrite.exchange(false))
+        return KeychainStatus::Failed;
+    FolderLock lock(FolderLock::Kind::Writing);
+    // One step, so that of two apps adding at once (two first launches) one wins and
+    // the other finds its item, never replaces it.
+    switch (AtomicFile::writeNew(itemPath(query), itemFile(query, data))) {
+    case AtomicFile::NewFile::Written:
+        return KeychainStatus::Success;
+    case AtomicFile::NewFile::Exists:
+        return KeychainStatus::DuplicateItem;
+    case AtomicFile::NewFile::Failed:
+        break;
+    }
+    return KeychainStatus::Failed;
+}
+
+bool Keychain::update(const KeychainQuery& query, const std::string& data)
+{
+    if (g_failNextWrite.exchange(false))
         return false;
-    std::string path = itemPath(query);
-    if (std::filesystem::exists(path))
-        return false;
-    const std::string& dir = AppEnvironment::shared().keychainDirectory();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    ::chmod(dir.c_str(), 0700);
-    Value item { { "class", query.itemClass }, { "service", query.service }, { "account", query.account },
-        { "accessible", query.accessibility }, { "data", hex(data) } };
-    return AtomicFile::write(path, item.dump(), 0600);
+    FolderLock lock(FolderLock::Kind::Writing);
+    return AtomicFile::write(itemPath(query), itemFile(query, data));
 }
 
 std::optional<std::string> Keychain::copyMatching(const KeychainQuery& query)
@@ -83,6 +141,24 @@ std::optional<std::string> Keychain::copyMatching(const KeychainQuery& query)
     return out;
 }
 
-bool Keychain::deleteMatching(const KeychainQuery& query) { return ::unlink(itemPath(query).c_str()) == 0; }
+bool Keychain::deleteMatching(const KeychainQuery& query)
+{
+    std::string path = itemPath(query);
+    if (::unlink(path.c_str()) == 0)
+        return true;
+    if (errno != ENOENT)
+        Log::write("tallowick: cannot remove the keychain item " + path + ": " + std::generic_category().message(errno));
+    return false;
+}
+
+int Keychain::removeLeftovers()
+{
+    FolderLock lock(FolderLock::Kind::Cleaning);
+    // Another app is writing: what looks left over may be its write under way. The
+    // next start removes what is left then.
+    if (!lock.held())
+        return 0;
+    return AtomicFile::removeLeftovers(AppEnvironment::shared().keychainDirectory());
+}
 
 }

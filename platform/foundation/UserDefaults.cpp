@@ -5,8 +5,6 @@
 #include "platform/foundation/BoundedJson.h"
 #include "platform/foundation/Log.h"
 
-#include <filesystem>
-
 namespace platform {
 
 namespace {
@@ -88,8 +86,6 @@ void UserDefaults::registerDefaults(const Value& dictionary)
 bool UserDefaults::synchronize()
 {
     loadIfNeeded();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(filePath()).parent_path(), ec);
     // Bad UTF-8 in a text is written as U+FFFD instead of failing the whole store.
     return AtomicFile::write(filePath(), m_values.dump(2, ' ', false, Value::error_handler_t::replace));
 }

@@ -8,7 +8,11 @@ namespace platform {
 
 // A persistent key → value store in the app's home directory
 // (Library/Preferences/<bundle identifier>.json), with a registration domain that
-// answers for keys never stored and is itself never written.
+// answers for keys never stored and is itself never written. The file is read once and
+// rewritten whole from what is in memory at each save, so it must have one writer: the
+// app that holds the home's lock (HomeLock). A second app on the home is turned away at
+// its start, before it reads the file, so that no app saves over keys that another
+// saved after it read them.
 class UserDefaults {
 public:
     static UserDefaults& standard();

@@ -17,10 +17,42 @@ namespace {
 
 std::atomic<std::int64_t> g_timeoutLimitMicroseconds { -1 };
 
+// Where a reply stops being JSON, found without keeping any of its text: a parser's
+// message quotes the last token it read, which may be anything the server sent.
+std::string whereJsonBreaks(std::string_view text)
+{
+    struct FirstError : nlohmann::json_sax<Value> {
+        std::size_t position { 0 };
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool start_object(std::size_t) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool end_object() override { return true; }
+        bool start_array(std::size_t) override { return true; }
+        bool end_array() override { return true; }
+        bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override
+        {
+            position = at;
+            return false;
+        }
+    } sax;
+    if (BoundedJson::nestsDeeperThan(text, BoundedJson::maximumDepth))
+        return "nested deeper than " + std::to_string(BoundedJson::maximumDepth) + " levels";
+    if (Value::sax_parse(text.begin(), text.end(), &sax))
+        return {};
+    return "syntax error at byte " + std::to_string(sax.position) + " of " + std::to_string(text.size());
+}
+
 HttpResult judge(const HttpTransfer& transfer, const std::vector<std::string>& acceptable)
 {
     HttpResult result;
     result.status = transfer.status;
+    result.proxy = transfer.proxy;
     ContentType type = ContentType::parse(transfer.contentType);
     result.contentType = type.mediaType;
     switch (transfer.outcome) {
@@ -46,6 +78,7 @@ HttpResult judge(const HttpTransfer& transfer, const std::vector<std::string>& a
     }
     if (transfer.status < 200 || transfer.status > 299) {
         result.error = HttpError::Status;
+        result.detail = "HTTP " + std::to_string(transfer.status);
         return result;
     }
     // A reply without a body has no content to judge by its type.
@@ -53,6 +86,7 @@ HttpResult judge(const HttpTransfer& transfer, const std::vector<std::string>& a
         return result;
     if (std::none_of(acceptable.begin(), acceptable.end(), [&](const std::string& a) { return Text::lowercase(a) == type.mediaType; })) {
         result.error = HttpError::UnacceptableContentType;
+        result.detail = type.mediaType.empty() ? "none" : type.mediaType;
         return result;
     }
     auto text = Charset::toUtf8(transfer.reply, type.charset);
@@ -64,6 +98,7 @@ HttpResult judge(const HttpTransfer& transfer, const std::vector<std::string>& a
     Value parsed = BoundedJson::parse(*text);
     if (!parsed.is_object() && !parsed.is_array()) {
         result.error = HttpError::InvalidJSON;
+        result.detail = parsed.is_discarded() ? whereJsonBreaks(*text) : std::string("a ") + parsed.type_name() + " at the top, not an object or array";
         return result;
     }
     result.value = std::move(parsed);
@@ -86,6 +121,16 @@ const char* describe(HttpError error)
     case HttpError::TooLarge: return "reply too large";
     }
     return "unknown error";
+}
+
+std::string HttpResult::failureText() const
+{
+    std::string text = describe(error);
+    if (!detail.empty())
+        text += ": " + detail;
+    if (!proxy.empty())
+        text += "; " + proxy;
+    return text;
 }
 
 std::string HttpClient::formBody(const Value& fields)

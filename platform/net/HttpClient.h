@@ -30,9 +30,13 @@ struct HttpResult {
     std::string contentType; // the media type, lower case
     // The decoded reply; nothing on failure and for an empty body (or a single space).
     OptionalValue value;
-    std::string detail;      // the transport's own words on a failure, for logs
+    std::string detail;      // what went wrong, in the transport's or the judge's words
+    std::string proxy;       // the proxy named for it (ProxyRoute::description)
 
     bool ok() const { return error == HttpError::None; }
+    // A failure's cause in one line, for the console: the kind, its detail and the
+    // proxy. It never holds the form sent nor the text of the reply.
+    std::string failureText() const;
 };
 
 // A form-posting JSON client. Each post runs off the main thread; its completion is

@@ -1,5 +1,7 @@
 #include "platform/net/HttpTransport.h"
 
+#include "platform/net/ProxyRoute.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -7,7 +9,10 @@
 #include <curl/curl.h>
 #include <deque>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -17,6 +22,7 @@ namespace {
 struct Running {
     std::unique_ptr<HttpTransfer> transfer;
     std::function<void(std::unique_ptr<HttpTransfer>)> finished;
+    std::shared_ptr<std::atomic<bool>> cancelAsked { std::make_shared<std::atomic<bool>>(false) };
     CURL* easy { nullptr };
     curl_slist* headers { nullptr };
     bool tooLarge { false };
@@ -54,11 +60,30 @@ void relax()
 #endif
 }
 
+// libcurl's own words for a failure, with what they leave out: the system's reason for a
+// connection that could not be made, and the cap a reply ran into.
+std::string errorText(CURL* easy, CURLcode code, const Running& running)
+{
+    if (running.tooLarge)
+        return "the reply is larger than " + std::to_string(running.transfer->maxReplyBytes) + " bytes";
+    std::string text = running.errorBuffer[0] ? running.errorBuffer : curl_easy_strerror(code);
+    long osError = 0;
+    if (code == CURLE_COULDNT_CONNECT && curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError) == CURLE_OK && osError) {
+        std::string reason = std::generic_category().message(static_cast<int>(osError));
+        if (text.find(reason) == std::string::npos)
+            text += " (" + reason + ")";
+    }
+    return text;
+}
+
+const char* const networkClosed = "cancelled: the network was closed";
+const char* const callerCancelled = "cancelled by its caller";
+
 // Hands a transfer that never ran, or was taken off the multi handle, to its caller.
-void cancel(std::unique_ptr<Running> running)
+void cancel(std::unique_ptr<Running> running, const char* why)
 {
     running->transfer->outcome = HttpTransfer::Outcome::Cancelled;
-    running->transfer->errorText = "cancelled: the network was closed";
+    running->transfer->errorText = why;
     curl_slist_free_all(running->headers);
     running->headers = nullptr;
     running->finished(std::move(running->transfer));
@@ -79,6 +104,7 @@ struct HttpTransport::State {
     std::thread thread;
     bool closed { false };
     bool stopping { false };
+    bool cancelsAsked { false };
     // Transport thread only.
     std::vector<CURL*> idle; // finished handles kept for the next transfers
     std::vector<Running*> active; // on the multi handle, each owned through its easy handle
@@ -91,6 +117,8 @@ struct HttpTransport::State {
     // Whether news came within the watch.
     bool watchForNews() const;
     void cancelAll(std::deque<std::unique_ptr<Running>> arrived);
+    // Takes the transfers whose handles asked for their end off the multi handle.
+    void cancelAsked();
 };
 
 HttpTransport& HttpTransport::shared()
@@ -120,11 +148,12 @@ HttpTransport::HttpTransport()
     });
 }
 
-void HttpTransport::start(std::unique_ptr<HttpTransfer> transfer, Finished finished)
+HttpCancelHandle HttpTransport::start(std::unique_ptr<HttpTransfer> transfer, Finished finished)
 {
     auto running = std::make_unique<Running>();
     running->transfer = std::move(transfer);
     running->finished = std::move(finished);
+    HttpCancelHandle handle(*this, running->cancelAsked);
     {
         std::lock_guard lock(m_state->mutex);
         if (!m_state->closed) {
@@ -135,8 +164,19 @@ void HttpTransport::start(std::unique_ptr<HttpTransfer> transfer, Finished finis
         }
     }
     if (running) {
-        cancel(std::move(running));
-        return;
+        cancel(std::move(running), networkClosed);
+        return handle;
+    }
+    curl_multi_wakeup(m_state->multi);
+    return handle;
+}
+
+void HttpTransport::cancelAsked()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->cancelsAsked = true;
+        m_state->news = true;
     }
     curl_multi_wakeup(m_state->multi);
 }
@@ -170,16 +210,20 @@ void HttpTransport::loop()
     for (;;) {
         std::deque<std::unique_ptr<Running>> arrived;
         bool stopping = false;
+        bool cancelsAsked = false;
         {
             std::lock_guard lock(m_state->mutex);
             arrived.swap(m_state->pending);
             stopping = m_state->stopping;
+            cancelsAsked = std::exchange(m_state->cancelsAsked, false);
             m_state->news = false;
         }
         if (stopping) {
             m_state->cancelAll(std::move(arrived));
             return;
         }
+        if (cancelsAsked)
+            m_state->cancelAsked();
         for (auto& running : arrived)
             m_state->startTransfer(std::move(running));
         int stillRunning = 0;
@@ -200,15 +244,37 @@ void HttpTransport::State::cancelAll(std::deque<std::unique_ptr<Running>> arrive
     for (Running* running : active) {
         curl_multi_remove_handle(multi, running->easy);
         idle.push_back(running->easy);
-        cancel(std::unique_ptr<Running>(running));
+        cancel(std::unique_ptr<Running>(running), networkClosed);
     }
     active.clear();
     for (auto& running : arrived)
-        cancel(std::move(running));
+        cancel(std::move(running), networkClosed);
+}
+
+void HttpTransport::State::cancelAsked()
+{
+    std::vector<Running*> ended;
+    std::erase_if(active, [&](Running* running) {
+        if (!running->cancelAsked->load())
+            return false;
+        ended.push_back(running);
+        return true;
+    });
+    // Taken off before it is done, the connection is closed rather than kept for reuse:
+    // the server sees the transfer end at once.
+    for (Running* running : ended) {
+        curl_multi_remove_handle(multi, running->easy);
+        idle.push_back(running->easy);
+        cancel(std::unique_ptr<Running>(running), callerCancelled);
+    }
 }
 
 void HttpTransport::State::startTransfer(std::unique_ptr<Running> owned)
 {
+    if (owned->cancelAsked->load()) {
+        cancel(std::move(owned), callerCancelled);
+        return;
+    }
     Running* running = owned.release(); // owned by the easy handle until it finishes
     active.push_back(running);
     HttpTransfer& t = *running->transfer;
@@ -226,6 +292,13 @@ void HttpTransport::State::startTransfer(std::unique_ptr<Running> owned)
     // curl would otherwise wait for a "100 Continue" before sending larger forms.
     running->headers = curl_slist_append(running->headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    // A host of this machine goes straight, whatever the environment names, and so do
+    // its redirects. Any other goes as the environment says, except a redirect of it to
+    // this machine. Every option is set, as a handle may be kept from another transfer.
+    ProxyRoute route = ProxyRoute::forURL(t.url);
+    curl_easy_setopt(easy, CURLOPT_PROXY, route.loopback() ? "" : nullptr);
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, route.loopback() ? nullptr : route.noProxyList().c_str());
+    t.proxy = route.description();
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, t.followRedirects ? 1L : 0L);
@@ -293,7 +366,7 @@ bool HttpTransport::State::collectFinished()
         else
             t.outcome = HttpTransfer::Outcome::Failed;
         if (code != CURLE_OK)
-            t.errorText = running->errorBuffer[0] ? running->errorBuffer : curl_easy_strerror(code);
+            t.errorText = errorText(easy, code, *running);
         curl_multi_remove_handle(multi, easy);
         std::erase(active, running);
         // Handles are kept for later transfers, which set every option again.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/HttpCancelHandle.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -32,6 +34,9 @@ struct HttpTransfer {
     std::string reply;
     std::string errorText;
     std::string redirectURL; // absolute; only when redirects are not followed
+    // The proxy the environment names for the transfer, for logs
+    // (ProxyRoute::description); empty when it goes straight.
+    std::string proxy;
 };
 
 // The process's one connection to the network: a thread that drives every transfer
@@ -49,7 +54,8 @@ public:
 
     // Runs the transfer; `finished` is called once, on the transport thread. While the
     // transport is closed the transfer is cancelled at once, on the caller's thread.
-    void start(std::unique_ptr<HttpTransfer> transfer, Finished finished);
+    // The handle ends the transfer early.
+    HttpCancelHandle start(std::unique_ptr<HttpTransfer> transfer, Finished finished);
 
     // Cancels every transfer under way or waiting (each still finishes, as Cancelled,
     // so that its caller can account for it), ends the thread and cancels whatever
@@ -60,9 +66,12 @@ public:
     void open();
 
 private:
+    friend class HttpCancelHandle;
     HttpTransport();
     struct State;
     void loop();
+    // A handle asked for its transfer's end: the thread looks at its transfers.
+    void cancelAsked();
     State* m_state;
 };
 

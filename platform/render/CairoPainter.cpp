@@ -63,6 +63,10 @@ void setFont(PangoLayout* layout, const Font& font)
 CairoPainter::CairoPainter(cairo_t* cr)
     : m_cr(cr)
 {
+    cairo_matrix_t screen;
+    cairo_get_matrix(cr, &screen);
+    if (finite(screen.xx) && screen.xx > 0)
+        m_screenScale = screen.xx;
     m_context = pango_cairo_create_context(cr);
     // The same options as TextMeasurer, so a label sized to its text shows all of it.
     TextMeasurer::applyFontOptions(m_context);
@@ -357,12 +361,37 @@ void CairoPainter::drawAttributedText(const AttributedString& attributed, const 
     pango_layout_set_attributes(m_layout, nullptr);
 }
 
+struct CairoPainter::Line {
+    PangoLayoutLine* line;
+    // Where the line's baseline starts, in the view's points.
+    Point origin;
+};
+
+bool CairoPainter::turnsOrScales() const
+{
+    cairo_matrix_t ctm;
+    cairo_get_matrix(m_cr, &ctm);
+    double tolerance = 1e-9 * m_screenScale;
+    return std::fabs(ctm.xx - m_screenScale) > tolerance || std::fabs(ctm.yy - m_screenScale) > tolerance || std::fabs(ctm.xy) > tolerance
+        || std::fabs(ctm.yx) > tolerance;
+}
+
 void CairoPainter::showLayout(const Rect& rect, const TextStyle& style)
 {
     if (!usable(rect))
         return; // an empty label shows nothing
     PangoLayout* layout = m_layout;
+    // Pango makes its fonts for the scale of the context's transform: the layout is made
+    // at the screen scale, whatever the view's transform.
+    bool transformed = turnsOrScales();
+    cairo_save(m_cr);
+    if (transformed) {
+        cairo_matrix_t screen;
+        cairo_matrix_init_scale(&screen, m_screenScale, m_screenScale);
+        cairo_set_matrix(m_cr, &screen);
+    }
     pango_cairo_update_context(m_cr, m_context);
+    cairo_restore(m_cr);
     pango_layout_context_changed(layout);
 
     // Lines that fit in the rectangle, at most the style's count.
@@ -380,33 +409,28 @@ void CairoPainter::showLayout(const Rect& rect, const TextStyle& style)
     pango_layout_set_ellipsize(layout, ellipsize);
     pango_layout_set_height(layout, ellipsize != PANGO_ELLIPSIZE_NONE ? -std::min(maxLines, 10000) : -1);
 
-    struct Line {
+    struct Placed {
         PangoLayoutLine* line;
         double x;
         double baseline;
     };
-    std::vector<Line> lines;
+    std::vector<Placed> placed;
     double shownHeight = 0;
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     do {
-        if (static_cast<int>(lines.size()) >= maxLines)
+        if (static_cast<int>(placed.size()) >= maxLines)
             break;
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        lines.push_back({ pango_layout_iter_get_line_readonly(iter), static_cast<double>(logical.x) / PANGO_SCALE,
+        placed.push_back({ pango_layout_iter_get_line_readonly(iter), static_cast<double>(logical.x) / PANGO_SCALE,
             static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE });
         shownHeight = static_cast<double>(logical.y + logical.height) / PANGO_SCALE;
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
 
     double top = rect.y() + (style.verticallyCentered ? (rect.height() - shownHeight) / 2 : 0);
-    cairo_save(m_cr);
-    if (clipsOneLine) {
-        cairo_rectangle(m_cr, rect.x(), rect.y() - shownHeight, std::max(0.0, rect.width()), rect.height() + 2 * shownHeight);
-        cairo_clip(m_cr);
-    }
-    setSource(style.color);
-    for (const auto& line : lines) {
+    std::vector<Line> lines;
+    for (const auto& line : placed) {
         double x = rect.x() + line.x;
         if (!bounded) {
             // Without a layout width Pango does not align; place the line in the rectangle.
@@ -418,10 +442,80 @@ void CairoPainter::showLayout(const Rect& rect, const TextStyle& style)
             else if (style.alignment == TextAlignment::Right)
                 x = rect.x() + rect.width() - width;
         }
-        cairo_move_to(m_cr, x, top + line.baseline);
-        pango_cairo_show_layout_line(m_cr, line.line);
+        lines.push_back({ line.line, { x, top + line.baseline } });
     }
+
+    cairo_save(m_cr);
+    if (clipsOneLine) {
+        cairo_rectangle(m_cr, rect.x(), rect.y() - shownHeight, std::max(0.0, rect.width()), rect.height() + 2 * shownHeight);
+        cairo_clip(m_cr);
+    }
+    if (!transformed || !showLinesThroughSurface(lines, style.color))
+        showLines(m_cr, lines, style.color);
     cairo_restore(m_cr);
+}
+
+void CairoPainter::showLines(cairo_t* cr, const std::vector<Line>& lines, const Color& color)
+{
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha * m_state.alpha);
+    for (const auto& line : lines) {
+        cairo_move_to(cr, line.origin.x, line.origin.y);
+        pango_cairo_show_layout_line(cr, line.line);
+    }
+}
+
+bool CairoPainter::showLinesThroughSurface(const std::vector<Line>& lines, const Color& color)
+{
+    // The ink of the lines, a point wider for the edges' antialiasing, within what shows.
+    Rect ink;
+    bool any = false;
+    for (const auto& line : lines) {
+        PangoRectangle extents;
+        pango_layout_line_get_extents(line.line, &extents, nullptr);
+        Rect box { line.origin.x + static_cast<double>(extents.x) / PANGO_SCALE, line.origin.y + static_cast<double>(extents.y) / PANGO_SCALE,
+            static_cast<double>(extents.width) / PANGO_SCALE, static_cast<double>(extents.height) / PANGO_SCALE };
+        if (box.width() <= 0 || box.height() <= 0)
+            continue;
+        ink = any ? ink.united(box) : box;
+        any = true;
+    }
+    if (!any)
+        return true;
+    double x1, y1, x2, y2;
+    cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+    Rect area = ink.insetBy(-1, -1).intersection({ x1, y1, x2 - x1, y2 - y1 });
+    if (area.width() <= 0 || area.height() <= 0)
+        return true;
+    Rect pixels { std::floor(area.x() * m_screenScale), std::floor(area.y() * m_screenScale), 0, 0 };
+    pixels.size = { std::ceil(area.maxX() * m_screenScale) - pixels.x(), std::ceil(area.maxY() * m_screenScale) - pixels.y() };
+    // Far more than any pop-up's text; larger text is drawn as it is.
+    constexpr double largestSide = 4096, largestArea = 4096.0 * 1024;
+    if (!finite(pixels.width()) || !finite(pixels.height()) || pixels.width() > largestSide || pixels.height() > largestSide
+        || pixels.width() * pixels.height() > largestArea)
+        return false;
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(pixels.width()), static_cast<int>(pixels.height()));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    // The surface's pixels are the screen's at the screen scale, its origin at the
+    // area's corner.
+    cairo_matrix_t toSurface;
+    cairo_matrix_init(&toSurface, m_screenScale, 0, 0, m_screenScale, -pixels.x(), -pixels.y());
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_matrix(cr, &toSurface);
+    showLines(cr, lines, color);
+    cairo_destroy(cr);
+
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_matrix(pattern, &toSurface);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_set_source(m_cr, pattern);
+    cairo_paint(m_cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
+    return true;
 }
 
 }

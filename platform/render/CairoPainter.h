@@ -16,6 +16,10 @@ namespace platform {
 // exactly as TextMeasurer measures it, so a label sized to its text shows all of it.
 // The painter draws on a cairo context that it does not own; the context's current
 // transform (the screen scale) stays under everything drawn.
+//
+// Text is laid out and drawn at the screen scale only, and under a view's scale or turn
+// those pixels are transformed, as a phone's layer is: Pango keeps every font it makes,
+// and a pop-up growing through a new scale at each frame would leave one behind at each.
 class CairoPainter : public Painter {
 public:
     explicit CairoPainter(cairo_t*);
@@ -48,6 +52,13 @@ private:
     void addRect(const Rect&, double cornerRadius);
     void applyStroke(const StrokeStyle&);
     void showLayout(const Rect&, const TextStyle&);
+    struct Line;
+    void showLines(cairo_t*, const std::vector<Line>&, const Color&);
+    // Draws the lines at the screen scale on a surface of their own, then that surface
+    // through the current transform; false when they are too large for one.
+    bool showLinesThroughSurface(const std::vector<Line>&, const Color&);
+    // Whether the current transform scales or turns against the screen scale.
+    bool turnsOrScales() const;
     // The height of one line of the font, as Pango spaces lines.
     double lineHeight(const Font&);
     bool hidden() const;
@@ -61,6 +72,8 @@ private:
     };
 
     cairo_t* m_cr;
+    // The screen scale: the context's transform when the painter was made.
+    double m_screenScale { 1 };
     PangoContext* m_context { nullptr };
     PangoLayout* m_layout { nullptr };
     State m_state;

@@ -9,6 +9,7 @@
 #include "platform/ui/Painter.h"
 #include "platform/ui/WebViewScript.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -88,13 +89,14 @@ WebView::WebView()
 }
 
 WebView::WebView(const Rect& frame)
-    : View(frame)
+    : ScrollView(frame)
 {
     setBackgroundColor(Color::white());
 }
 
 WebView::~WebView()
 {
+    m_download.cancel();
     cancelParse();
 }
 
@@ -121,17 +123,17 @@ std::string WebView::userAgent()
 
 void WebView::loadRequest(const URLRequest& request)
 {
-    startNavigation({ request, nullptr }, WebViewNavigationType::Other);
+    startNavigation({ request, nullptr, {} }, WebViewNavigationType::Other);
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL)
 {
-    startNavigation({ URLRequest { baseURL.empty() ? "about:blank" : baseURL }, std::make_shared<const std::string>(html) }, WebViewNavigationType::Other);
+    startNavigation({ URLRequest { baseURL.empty() ? "about:blank" : baseURL }, std::make_shared<const std::string>(html), {} }, WebViewNavigationType::Other);
 }
 
 void WebView::followLink(const std::string& href)
 {
-    startNavigation({ URLRequest { resolveLink(m_current.request.url, href) }, nullptr }, WebViewNavigationType::LinkClicked);
+    startNavigation({ URLRequest { resolveLink(m_current.request.url, href) }, nullptr, {} }, WebViewNavigationType::LinkClicked);
 }
 
 void WebView::goBack()
@@ -143,6 +145,7 @@ void WebView::goBack()
 
 void WebView::stopLoading()
 {
+    m_download.cancel();
     cancelParse();
     ++m_generation;
     m_loading = false;
@@ -188,6 +191,7 @@ void WebView::decide(const std::shared_ptr<Navigation>& navigation)
             if (delegate)
                 delegate->webViewDidFailLoadWithError(*this, { -999, "cancelled" });
         }
+        m_download.cancel();
         cancelParse();
         navigation->generation = ++m_generation;
         m_loading = true;
@@ -218,7 +222,7 @@ void WebView::fetch(const std::shared_ptr<Navigation>& navigation)
     };
     auto weak = weakThis<WebView>();
     RunLoop::main().beginExternalWork();
-    HttpTransport::shared().start(std::move(transfer), [weak, navigation](std::unique_ptr<HttpTransfer> done) {
+    m_download = HttpTransport::shared().start(std::move(transfer), [weak, navigation](std::unique_ptr<HttpTransfer> done) {
         std::shared_ptr<const HttpTransfer> result(std::move(done));
         RunLoop::main().postAndEndExternalWork([weak, navigation, result] {
             if (auto self = weak.lock())
@@ -307,11 +311,21 @@ void WebView::commit(const Navigation& navigation, HtmlDocument document)
         if (!m_backList.empty())
             m_backList.pop_back();
     } else if (!m_current.request.url.empty()) {
+        m_current.offset = contentOffset();
         m_backList.push_back(m_current);
     }
     m_current = navigation.entry;
     m_document = std::move(document);
+    m_layout = PageLayout(m_document);
     m_loading = false;
+    // A new page shows from its top, one gone back to where it was left: measured down
+    // to there, so that it can be scrolled that far.
+    Point top = minimumContentOffset();
+    double left = navigation.type == WebViewNavigationType::BackForward ? navigation.entry.offset.y : top.y;
+    m_layout.setWidth(bounds().width());
+    m_layout.layOutThrough(left + bounds().height());
+    layOutShownPart();
+    setContentOffset({ top.x, std::clamp(left, top.y, maximumContentOffset().y) });
     setNeedsDisplay();
     if (auto delegate = m_delegate.lock())
         delegate->webViewDidFinishLoad(*this);
@@ -331,58 +345,56 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
     return WebViewScript::evaluate(script, m_document, userAgent());
 }
 
-std::vector<WebView::Piece> WebView::layoutPage() const
+const PageLayout& WebView::shownLayout() const
 {
-    std::vector<Piece> pieces;
-    Rect area = bounds().insetBy(8, 8);
-    double y = area.minY();
-    auto place = [&](std::string text, std::optional<std::string> href, TextStyle style) {
-        double height = TextMeasurer::boundingSize(text, style.font, area.width()).height;
-        pieces.push_back({ std::move(text), std::move(href), { area.minX(), y, area.width(), height }, style });
-        y += height + 8;
-    };
-    TextStyle heading;
-    heading.font = Font::boldSystemFont(16);
-    heading.verticallyCentered = false;
-    if (std::string title = m_document.title(); !title.empty())
-        place(std::move(title), std::nullopt, heading);
-    TextStyle text;
-    text.font = Font::systemFont(14);
-    text.numberOfLines = 0;
-    text.lineBreak = LineBreakMode::WordWrap;
-    text.verticallyCentered = false;
-    TextStyle link = text;
-    link.font = Font::systemFont(15);
-    link.color = linkColor();
-    for (auto& block : m_document.blocks())
-        place(std::move(block.text), std::move(block.href), block.href ? link : text);
-    return pieces;
+    m_layout.setWidth(bounds().width());
+    m_layout.layOutThrough(bounds().maxY());
+    return m_layout;
+}
+
+void WebView::layOutShownPart()
+{
+    setContentSize({ bounds().width(), shownLayout().height() });
+}
+
+void WebView::contentOffsetDidChange()
+{
+    layOutShownPart();
+}
+
+void WebView::layoutSubviews()
+{
+    ScrollView::layoutSubviews();
+    layOutShownPart();
 }
 
 void WebView::draw(Painter& painter)
 {
-    for (const auto& piece : layoutPage()) {
-        if (piece.frame.minY() >= bounds().maxY())
-            break;
-        painter.drawText(piece.text, piece.frame, piece.style);
-    }
+    layOutShownPart();
+    Rect shown = bounds();
+    for (const auto& piece : m_layout.piecesWithin(shown.minY(), shown.maxY()))
+        painter.drawText(piece.text, m_layout.frame(piece), PageLayout::style(piece.kind));
 }
 
 std::vector<WebView::Link> WebView::links() const
 {
     std::vector<Link> links;
-    for (auto& piece : layoutPage())
-        if (piece.href && piece.frame.minY() < bounds().maxY())
-            links.push_back({ std::move(piece.text), std::move(*piece.href), piece.frame });
+    Rect shown = bounds();
+    const PageLayout& layout = shownLayout();
+    for (const auto& piece : layout.piecesWithin(shown.minY(), shown.maxY()))
+        if (piece.kind == PageLayout::Kind::Link)
+            links.push_back({ piece.text, piece.href, layout.frame(piece) });
     return links;
 }
 
 std::optional<std::string> WebView::linkAt(Point point) const
 {
-    for (const auto& link : links())
-        if (link.frame.contains(point))
-            return link.href;
-    return std::nullopt;
+    if (!bounds().contains(point))
+        return std::nullopt;
+    const PageLayout::Piece* piece = shownLayout().pieceAt(point);
+    if (!piece || piece->kind != PageLayout::Kind::Link)
+        return std::nullopt;
+    return piece->href;
 }
 
 void WebView::touchesBegan(const Touches& touches, const Event&)

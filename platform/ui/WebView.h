@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/net/HttpCancelHandle.h"
 #include "platform/ui/HtmlDocument.h"
+#include "platform/ui/PageLayout.h"
 #include "platform/ui/Painter.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/URLRequest.h"
-#include "platform/ui/View.h"
 
 #include <atomic>
 #include <cstdint>
@@ -65,9 +67,12 @@ enum class DataDetectorTypes : std::uint32_t {
 // read-only expressions of WebViewScript from the page on show.
 //
 // No browser engine lays the page out: the page's title stands in bold over its text,
-// one block under the other, each link on a line of its own in the link colour. A tap
-// on a link follows it, as followLink does.
-class WebView : public View {
+// one block under the other, each link on a line of its own in the link colour
+// (PageLayout). The view scrolls its page as any scroll view does, by drag and by the
+// wheel; only the part that shows is measured, drawn and hit-tested, so a long page
+// costs what a screenful of it costs. A new page shows from its top; going back shows
+// the page where it was left. A tap on a link follows it, as followLink does.
+class WebView : public ScrollView {
 public:
     WebView();
     explicit WebView(const Rect& frame);
@@ -98,8 +103,8 @@ public:
     DataDetectorTypes dataDetectorTypes() const { return m_dataDetectorTypes; }
     void setDataDetectorTypes(DataDetectorTypes types) { m_dataDetectorTypes = types; }
 
-    // A link as the page shows it now: its text, its href as written and where it is
-    // drawn, in this view's coordinates.
+    // The links as the page shows them now (those within the view's bounds): their text,
+    // their href as written and where they are drawn, in this view's coordinates.
     struct Link {
         std::string text;
         std::string href;
@@ -122,20 +127,21 @@ public:
     void touchesEnded(const Touches&, const Event&) override;
     void touchesCancelled(const Touches&, const Event&) override;
 
+protected:
+    void contentOffsetDidChange() override;
+    void layoutSubviews() override;
+
 private:
-    // One piece of the page as drawn: the title, a block of text or a link.
-    struct Piece {
-        std::string text;
-        std::optional<std::string> href;
-        Rect frame;
-        TextStyle style;
-    };
-    std::vector<Piece> layoutPage() const;
+    // The page laid out at the view's width and measured through the bounds' bottom.
+    const PageLayout& shownLayout() const;
+    // The same, and the content size made to match it.
+    void layOutShownPart();
     std::optional<std::string> linkAt(Point) const;
     struct Navigation;
     struct HistoryEntry {
         URLRequest request;
         std::shared_ptr<const std::string> html; // pages shown from a string
+        Point offset; // where the page was scrolled to when it was left
     };
     void startNavigation(HistoryEntry, WebViewNavigationType);
     void decide(const std::shared_ptr<Navigation>&);
@@ -150,6 +156,8 @@ private:
     std::weak_ptr<WebViewDelegate> m_delegate;
     HistoryEntry m_current;
     HtmlDocument m_document;
+    // Measured further by whatever looks further down, the const readers included.
+    mutable PageLayout m_layout;
     std::vector<HistoryEntry> m_backList;
     bool m_loading { false };
     // The load under way; a newer load or stopLoading moves it on, so that late replies
@@ -157,6 +165,9 @@ private:
     std::uint64_t m_generation { 0 };
     bool m_scalesPageToFit { false };
     DataDetectorTypes m_dataDetectorTypes { DataDetectorTypes::PhoneNumber };
+    // The page's download under way: a newer load, stopLoading and the view's going
+    // end it, so that a page no longer wanted stops arriving.
+    HttpCancelHandle m_download;
     // Ends the parse under way, which then hands back nothing.
     std::shared_ptr<GumboArena::Cancel> m_parseCancel;
     // The link a touch began on.

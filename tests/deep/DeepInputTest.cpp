@@ -109,7 +109,7 @@ TEST(DeepInput, EachKindTakesItsFailurePath)
                 AppEnvironment::shared().setAdvertisingTrackingEnabled(false);
                 // The device identifier's item holds an archive of the identifier.
                 auto query = KeychainHelper::getKeychainQuery("com.kvel.Tallowick.idfa");
-                ASSERT_TRUE(Keychain::add(query, R"({"archive":1,"root":{"value":)" + nestedJson() + "}}"));
+                ASSERT_EQ(Keychain::add(query, R"({"archive":1,"root":{"value":)" + nestedJson() + "}}"), KeychainStatus::Success);
                 auto identifier = KeychainIDFA::IDFA();
                 static const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
                 ASSERT_TRUE(identifier && std::regex_match(*identifier, uuid)) << "a new identifier, as for a damaged item";

@@ -309,27 +309,26 @@ TEST(AtomicSave, TwoWritersOfOneFileLeaveOneWholeAndNothingBeside)
     EXPECT_EQ(leftBehind, 0) << "rounds of " << rounds << " that left a temporary file";
 }
 
-// A saved file has the mode asked less the umask, as a file made by hand with that mode
-// has, whatever mode the file it replaced had.
-TEST(AtomicSave, TheFileHasTheModeAskedLessTheUmask)
+// The user's data is the user's alone under the usual umask (022): a save makes its file
+// 0600 whatever mode the file it replaced had (an older version's 0644 goes, a chmod
+// 600 by hand stays), and the folders it makes 0700.
+TEST(AtomicSave, FilesAre0600AndTheFoldersMade0700)
 {
     testing_support::TempHome home;
-    const std::string folder = home.home() + "/Documents";
-    std::filesystem::create_directories(folder);
-    const std::string path = folder + "/item";
-    for (unsigned mode : { 0644u, 0600u, 0664u }) {
-        SCOPED_TRACE(mode);
-        const std::string byHand = folder + "/by-hand";
-        int fd = ::open(byHand.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
-        ASSERT_GE(fd, 0) << std::strerror(errno);
-        ::close(fd);
-        struct stat expected {};
-        ASSERT_EQ(::stat(byHand.c_str(), &expected), 0);
-        std::filesystem::remove(byHand);
-
-        ASSERT_TRUE(AtomicFile::write(path, "item", mode));
-        struct stat saved {};
-        ASSERT_EQ(::stat(path.c_str(), &saved), 0);
-        EXPECT_EQ(saved.st_mode & 07777, expected.st_mode & 07777);
+    const mode_t umaskBefore = ::umask(022);
+    const std::string path = home.home() + "/Documents/JsonModel/Login";
+    auto modeOf = [](const std::string& file) {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    ASSERT_TRUE(AtomicFile::write(path, "first"));
+    EXPECT_EQ(modeOf(home.home() + "/Documents"), 0700u);
+    EXPECT_EQ(modeOf(home.home() + "/Documents/JsonModel"), 0700u);
+    for (mode_t before : { 0600u, 0644u, 0666u }) {
+        SCOPED_TRACE(before);
+        ASSERT_EQ(::chmod(path.c_str(), before), 0);
+        ASSERT_TRUE(AtomicFile::write(path, "again"));
+        EXPECT_EQ(modeOf(path), 0600u);
     }
+    ::umask(umaskBefore);
 }

@@ -119,8 +119,8 @@ TEST(Keychain, ItemsOutliveAWipedHomeAndArePrivate)
 {
     testing_support::TempHome home;
     KeychainQuery query { "genp", "com.example.item", "com.example.item", "afterFirstUnlock" };
-    ASSERT_TRUE(Keychain::add(query, "secret"));
-    EXPECT_FALSE(Keychain::add(query, "again")); // a duplicate is refused
+    ASSERT_EQ(Keychain::add(query, "secret"), KeychainStatus::Success);
+    EXPECT_EQ(Keychain::add(query, "again"), KeychainStatus::DuplicateItem);
     home.wipeHome();
     EXPECT_EQ(Keychain::copyMatching(query), "secret");
     struct stat st {};
@@ -130,8 +130,8 @@ TEST(Keychain, ItemsOutliveAWipedHomeAndArePrivate)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_TRUE(Keychain::deleteMatching(query));
     EXPECT_FALSE(Keychain::copyMatching(query));
-    Keychain::failNextAdd();
-    EXPECT_FALSE(Keychain::add(query, "x"));
+    Keychain::failNextWrite();
+    EXPECT_EQ(Keychain::add(query, "x"), KeychainStatus::Failed);
     EXPECT_FALSE(Keychain::copyMatching(query));
 }
 
@@ -140,7 +140,7 @@ TEST(Keychain, ADamagedItemReadsAsNone)
 {
     testing_support::TempHome home;
     KeychainQuery query { "genp", "svc", "acct", "afterFirstUnlock" };
-    ASSERT_TRUE(Keychain::add(query, "s"));
+    ASSERT_EQ(Keychain::add(query, "s"), KeychainStatus::Success);
     static const char* const damaged[] = {
         "",
         R"({"service":"svc","account":"acct","data":"73")",

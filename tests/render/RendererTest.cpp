@@ -13,6 +13,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Window.h"
+#include "tests/support/HeapInUse.h"
 #include "tests/support/TempHome.h"
 
 #include <cairo.h>
@@ -67,6 +68,22 @@ int inkIn(const Renderer& renderer, const Rect& r)
             if (renderer.readDevicePixel(x, y).red < 128)
                 ++ink;
     return ink;
+}
+
+// The mean position of those pixels, in points.
+Point inkCentre(const Renderer& renderer, const Rect& r)
+{
+    double sumX = 0, sumY = 0;
+    int ink = 0;
+    double s = renderer.scale();
+    for (int y = static_cast<int>(r.minY() * s); y < static_cast<int>(r.maxY() * s); ++y)
+        for (int x = static_cast<int>(r.minX() * s); x < static_cast<int>(r.maxX() * s); ++x)
+            if (renderer.readDevicePixel(x, y).red < 128) {
+                sumX += (x + 0.5) / s;
+                sumY += (y + 0.5) / s;
+                ++ink;
+            }
+    return ink ? Point { sumX / ink, sumY / ink } : Point {};
 }
 
 class RendererTest : public ::testing::TestWithParam<double> {
@@ -173,6 +190,74 @@ TEST_P(RendererTest, TransformsTurnAndScaleAroundTheCentre)
     EXPECT_TRUE(near(r.readPixel(120, 200), rgb(255, 255, 255)));
     EXPECT_TRUE(near(r.readPixel(35, 35), rgb(255, 255, 255)));
     EXPECT_TRUE(near(r.readPixel(35, 325), rgb(0, 160, 0)));
+}
+
+namespace {
+
+// The status overlay's box, 100 x 40 around the screen's centre, with its text.
+std::shared_ptr<View> overlayBox(Window& window)
+{
+    auto box = std::make_shared<View>(Rect { 110, 220, 100, 40 });
+    auto label = std::make_shared<Label>(Rect { 0, 0, 100, 40 });
+    label->setText("加载中");
+    label->setFont(Font::boldSystemFont(16));
+    label->setTextAlignment(TextAlignment::Center);
+    box->addSubview(label);
+    window.addSubview(box);
+    return box;
+}
+
+}
+
+// Text in a scaled or turned view (a pop-up growing in, a turning wheel) shows at the
+// size the transform gives it, about the view's centre, and nowhere else.
+TEST_P(RendererTest, TextUnderAScaleOrATurnShowsWhereItsViewIs)
+{
+    const Rect screen { 0, 0, 320, 480 };
+    auto box = overlayBox(*window);
+    int plain = inkIn(render(), screen);
+    ASSERT_GT(plain, 20);
+    Point centre = inkCentre(renderer, screen);
+    EXPECT_NEAR(centre.x, 160, 3);
+    EXPECT_NEAR(centre.y, 240, 3);
+
+    box->setTransform(AffineTransform::scale(2, 2));
+    int grown = inkIn(render(), { 60, 200, 200, 80 });
+    EXPECT_NEAR(grown, 4 * plain, plain);
+    EXPECT_EQ(inkIn(renderer, screen), grown) << "ink outside the grown box";
+    Point grownCentre = inkCentre(renderer, screen);
+    EXPECT_NEAR(grownCentre.x, 160 + 2 * (centre.x - 160), 2);
+    EXPECT_NEAR(grownCentre.y, 240 + 2 * (centre.y - 240), 2);
+
+    box->setTransform(AffineTransform::rotation(std::numbers::pi / 2));
+    int turned = inkIn(render(), { 140, 190, 40, 100 });
+    EXPECT_NEAR(turned, plain, plain / 4);
+    EXPECT_EQ(inkIn(renderer, screen), turned) << "ink outside the turned box";
+    // A quarter turn clockwise on screen takes (dx, dy) from the centre to (-dy, dx).
+    Point turnedCentre = inkCentre(renderer, screen);
+    EXPECT_NEAR(turnedCentre.x, 160 - (centre.y - 240), 2);
+    EXPECT_NEAR(turnedCentre.y, 240 + (centre.x - 160), 2);
+}
+
+// A pop-up grows and fades through a new scale at every frame, and a window's frames
+// fall at any instant: drawing its text keeps nothing for each scale it passes through.
+TEST_P(RendererTest, TextDrawnThroughManyScalesKeepsNothingForEach)
+{
+    auto box = overlayBox(*window);
+    auto frameAt = [&](double scale) {
+        box->setTransform(AffineTransform::scale(scale, scale));
+        render();
+    };
+    // What any text and any scaled text set up once.
+    for (double scale : { 1.0, 1.4, 0.7 })
+        frameAt(scale);
+    auto before = static_cast<long long>(testing_support::heapInUse());
+    constexpr int frames = 200;
+    for (int i = 0; i < frames; ++i)
+        frameAt(0.7 + 0.7 * (i + 0.5) / frames);
+    long long kept = static_cast<long long>(testing_support::heapInUse()) - before;
+    // A font made and kept for each scale costs tens of kilobytes.
+    EXPECT_LT(kept, 1 << 20) << "bytes kept after " << frames << " frames";
 }
 
 TEST_P(RendererTest, ImagesFillTheirRectangleAndTemplatesTakeTheTint)

@@ -6,6 +6,8 @@
 #include "server/KeychainIDFA.h"
 #include "server/StringUUID.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ProxyEnvironment.h"
+#include "tests/support/RawHttpServer.h"
 #include "tests/support/TempHome.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 using namespace platform;
 using namespace std::chrono_literals;
 using testing_support::LoopbackServer;
+using testing_support::RawHttpServer;
 using testing_support::ScriptedReply;
 
 namespace {
@@ -188,7 +191,10 @@ TEST_F(BaseRequestTest, RepliesDecodeToAValueOrNothing)
         auto out = send("probe");
         EXPECT_EQ(out.calls, 1);
         EXPECT_EQ(out.reply, c.expected);
-        EXPECT_EQ(log, c.logged ? std::vector<std::string> { "fail request" } : std::vector<std::string> {});
+        ASSERT_EQ(log.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_EQ(log[0].rfind("fail request " + server.appBaseURL() + "probe.kvel: ", 0), 0u) << log[0];
+        }
     }
 }
 
@@ -198,7 +204,8 @@ TEST_F(BaseRequestTest, NoServerAndTimeOutReachTheCallerAsNothing)
     auto refused = send("login");
     EXPECT_EQ(refused.calls, 1);
     EXPECT_FALSE(refused.reply);
-    EXPECT_EQ(log, std::vector<std::string> { "fail request" });
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("fail request http://127.0.0.1:1/app188/login.kvel: connection failed: ", 0), 0u) << log[0];
 
     // The full 15 seconds are cut short for the test.
     server.useAsAppServer();
@@ -234,4 +241,53 @@ TEST_F(BaseRequestTest, OverlappingRequestsCompleteOnceEachOnTheMainThreadInRepl
     EXPECT_EQ(arrived.back(), "slow");
     std::sort(arrived.begin(), arrived.end());
     EXPECT_EQ(std::unique(arrived.begin(), arrived.end()), arrived.end());
+}
+
+// The screens show what they always did; the console says which request failed and why,
+// and through which proxy, never what the form held.
+TEST_F(BaseRequestTest, AFailureIsLoggedWithItsAddressAndItsCause)
+{
+    RawHttpServer resetting([](RawHttpServer::Connection& connection) { connection.reset(); });
+    testing_support::ProxyEnvironment environment;
+    server.replyToAction("login", ScriptedReply::unanswered());
+    const std::string elsewhere = "http://pelmora-request-test.invalid/app188/";
+    const struct {
+        const char* what;
+        std::string baseURL;
+        ScriptedReply reply;
+        const char* proxy; // the http_proxy variable, or nullptr
+        std::vector<std::string> cause; // each is in the line, after the address
+    } cases[] = {
+        { "refused", "http://127.0.0.1:1/app188/", {}, nullptr, { "connection failed: ", "port 1", "Connection refused" } },
+        { "reset", resetting.url("/app188/"), {}, nullptr, { "connection failed: ", "Connection reset by peer" } },
+        { "no such host", elsewhere, {}, nullptr, { "pelmora-request-test.invalid", "esolv" } },
+        { "no answer in time", server.appBaseURL(), ScriptedReply::unanswered(), nullptr, { "timed out: Operation timed out after " } },
+        { "dead proxy", elsewhere, {}, "http://alice:hunter2@127.0.0.1:1", { "connection failed: ", "port 1", "Connection refused", "; via proxy http://127.0.0.1:1/ (http_proxy)" } },
+        { "server error", server.appBaseURL(), ScriptedReply::failure("database is locked"), nullptr, { "unacceptable status: HTTP 500" } },
+        { "not JSON", server.appBaseURL(), ScriptedReply(200, "text/html", "<html>13800000000</html>"), nullptr, { "invalid JSON: syntax error at byte 1 of 24" } },
+        { "not an object", server.appBaseURL(), ScriptedReply::json(R"("13800000000")"), nullptr, { "invalid JSON: a string at the top, not an object or array" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        environment.clear();
+        if (c.proxy)
+            environment.set("http_proxy", c.proxy);
+        AppEnvironment::shared().setServerBaseURL(c.baseURL);
+        server.replyToAction("login", c.reply);
+        log.clear();
+        // The time-out is the request's own, cut short for the test.
+        HttpClient::limitTimeoutForTesting(c.reply.silent ? std::optional<Duration>(300ms) : std::nullopt);
+        auto out = send("login", Value { { "account", "13800000000" }, { "password", "secret-pw" } });
+        HttpClient::limitTimeoutForTesting(std::nullopt);
+        EXPECT_EQ(out.calls, 1);
+        EXPECT_FALSE(out.reply);
+        ASSERT_EQ(log.size(), 1u);
+        const std::string& line = log[0];
+        std::string start = "fail request " + c.baseURL + "login.kvel: ";
+        ASSERT_EQ(line.rfind(start, 0), 0u) << line;
+        for (const auto& part : c.cause)
+            EXPECT_NE(line.find(part, start.size()), std::string::npos) << part << " in: " << line;
+        for (const char* secret : { "secret-pw", "13800000000", "hunter2", "alice" })
+            EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in: " << line;
+    }
 }

@@ -50,7 +50,7 @@ TEST(KeychainIDFA, IdentifierIsChosenOnceAndThenKept)
             ASSERT_TRUE(KeychainIDFA::setIdfaString(std::string("stored-identifier")));
         }
         if (c.failWrite)
-            Keychain::failNextAdd();
+            Keychain::failNextWrite();
         auto first = KeychainIDFA::IDFA();
         if (c.expected) {
             EXPECT_EQ(first, c.expected);
@@ -91,10 +91,10 @@ TEST(KeychainIDFA, NothingEmptyOrUnreadableCountsAsStored)
     auto query = KeychainHelper::getKeychainQuery("com.kvel.Tallowick.idfa");
     EXPECT_EQ(query.service, "com.kvel.Tallowick.idfa");
     EXPECT_EQ(query.account, "com.kvel.Tallowick.idfa");
-    ASSERT_TRUE(Keychain::add(query, KeyedArchiver::archivedDataWithRootValue("")));
+    ASSERT_EQ(Keychain::add(query, KeyedArchiver::archivedDataWithRootValue("")), KeychainStatus::Success);
     EXPECT_FALSE(KeychainIDFA::getIdfaString());
     Keychain::deleteMatching(query);
-    ASSERT_TRUE(Keychain::add(query, "not an archive"));
+    ASSERT_EQ(Keychain::add(query, "not an archive"), KeychainStatus::Success);
     EXPECT_FALSE(KeychainIDFA::getIdfaString());
     auto made = KeychainIDFA::IDFA();
     EXPECT_TRUE(isLowerCaseUUID(made));
@@ -109,9 +109,10 @@ TEST(KeychainHelper, SaveReplacesAndLoadReadsTheArchivedValue)
     EXPECT_TRUE(KeychainHelper::save("item", Value { { "n", 2 } }));
     EXPECT_EQ(KeychainHelper::load("item"), (Value { { "n", 2 } }));
     EXPECT_EQ(KeyedUnarchiver::unarchiveRootValueWithData(*Keychain::copyMatching(KeychainHelper::getKeychainQuery("item"))), (Value { { "n", 2 } }));
-    Keychain::failNextAdd();
+    // A save that fails keeps the old item: removed first, it would be gone.
+    Keychain::failNextWrite();
     EXPECT_FALSE(KeychainHelper::save("item", "third"));
-    EXPECT_FALSE(KeychainHelper::load("item")); // the old item went before the add failed
+    EXPECT_EQ(KeychainHelper::load("item"), (Value { { "n", 2 } }));
     KeychainHelper::deleteItem("item");
     EXPECT_FALSE(KeychainHelper::load("item"));
 }

@@ -1,4 +1,5 @@
 #include "tests/standin/StandinFixture.h"
+#include "tests/standin/StandinRuns.h"
 
 #include <sqlite3.h>
 
@@ -74,6 +75,36 @@ TEST_F(AccountFlow, PasswordChangeNeedsACheckedSmsCode)
     EXPECT_EQ(post("myMoney", { { "account", phoneA } }, device(1)).status, 403) << "the change ends old sessions";
     EXPECT_EQ(post("logout", { { "account", phoneA } }, device(1)).result(), 10000) << "a device without its session may still log out";
     EXPECT_EQ(post("login", { { "account", phoneA }, { "password", "secret12" } }, device(1)).result(), 11002);
+    EXPECT_EQ(post("login", { { "account", phoneA }, { "password", "better34" } }, device(1)).result(), 10000);
+}
+
+// A code used to be spent before the account it paid for was stored: after a write that
+// failed (a full disk), the same code answered 10004. It is spent with the account now, and
+// the checked code's permit with the password change. A trigger fails the write here as a
+// full disk would, inside the action's transaction.
+TEST_F(AccountFlow, ACodeIsSpentOnlyWithWhatItPaidFor)
+{
+    auto failWrites = [&](const std::string& event) {
+        standin_runs::alterStore(m_dataDir, "CREATE TRIGGER full_disk BEFORE " + event
+                + " ON accounts BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    };
+    auto writeAgain = [&] { standin_runs::alterStore(m_dataDir, "DROP TRIGGER full_disk"); };
+
+    std::string code = smsCode(phoneA);
+    Fields registration { { "account", phoneA }, { "password", "secret12" }, { "code", code + "_ios" } };
+    failWrites("INSERT");
+    EXPECT_EQ(post("register", registration, device(1)).status, 500);
+    writeAgain();
+    EXPECT_EQ(post("register", registration, device(1)).result(), 10000) << "the code outlived the registration that failed";
+    EXPECT_EQ(post("register", registration, device(2)).result(), 10002) << "and went with the one kept";
+
+    Fields change { { "account", phoneA }, { "newPassword", "better34" } };
+    EXPECT_EQ(postBody("/standin/sms/verify", "phone=" + phoneA + "&code=" + smsCode(phoneA)).body.value("result", -1), 1);
+    failWrites("UPDATE");
+    EXPECT_EQ(post("modifyPassword", change, device(1)).status, 500);
+    writeAgain();
+    EXPECT_EQ(post("modifyPassword", change, device(1)).result(), 10000) << "the permit outlived the change that failed";
+    EXPECT_EQ(post("modifyPassword", change, device(1)).result(), 15003) << "and went with the one kept";
     EXPECT_EQ(post("login", { { "account", phoneA }, { "password", "better34" } }, device(1)).result(), 10000);
 }
 

@@ -160,7 +160,7 @@ TEST_F(StandinPictures, OnlyRegularFilesInsideTheFoldersAreServed)
         { "/standin/img/pipe.png", 404, "img/pipe.png: not a regular file" },
         { "/standin/img/alias.png", 200, nullptr },
         // The name is cut in the log and the reply as any text from a request is.
-        { "/standin/img/" + longName + ".png", 404, "img/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...: no such file" },
+        { "/standin/img/" + longName + ".png", 404, "img/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...: File name too long" },
     };
     httplib::Client http("127.0.0.1", m_server->port());
     for (const auto& test : cases) {

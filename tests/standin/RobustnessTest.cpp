@@ -150,6 +150,45 @@ TEST_F(Robustness, MalformedBodiesNeverCrashTheServer)
     EXPECT_DOUBLE_EQ(money.body.at("userMoney").at("lijin").get<double>(), 3.0) << "no refused request paid or charged";
 }
 
+// A payout to an Alipay name or account that shows nothing used to be paid when it held
+// no white space: zero-width or format characters, a Hangul filler. It names nobody, as
+// the app's own check means it, and neither does one that runs onto a second line.
+TEST_F(Robustness, APayoutToANameOrAccountThatShowsNothingIsRefused)
+{
+    signUp(robustnessPhone, "secret12", device(1));
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        { "a zero-width space", "\u200b" },
+        { "a byte order mark", "\ufeff" },
+        { "a Hangul filler", "\u3164" },
+        { "a soft hyphen", "\u00ad" },
+        { "a right-to-left override", "\u202e" },
+        { "a zero-width joiner and a word joiner", "\u200d\u2060" },
+        { "a tag character", "\U000E0041" },
+        { "white space and format characters", " \u3000\u200b\u00a0\ufeff" },
+        { "a C1 control character", "\u0090" },
+        { "a line break at the end", "zs@example.com\n" },
+        { "a carriage return inside", "zs\rexample" },
+        { "a line separator inside", "zs\u2028example" },
+        { "a next line inside", "zs\u0085example" },
+    };
+    // Item 3 costs 2 yuan of the 3 a new account holds.
+    auto pay = [&](const std::string& name, const std::string& account) {
+        Fields payout { { "account", robustnessPhone }, { "itemId", "3" }, { "count", "1" }, { "aliName", name }, { "aliAccount", account } };
+        return post("lijinDuiHuan", payout, device(1)).result();
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(pay(test.text, "zs@example.com"), 18001) << "as the name: " << test.name;
+        EXPECT_EQ(pay("张三", test.text), 18001) << "as the account: " << test.name;
+    }
+    // What shows something is paid, whatever else it holds.
+    EXPECT_EQ(pay("\u200f张三", "z\u200bs@example.com"), 10000);
+    Answer money = post("myMoney", { { "account", robustnessPhone } }, device(1));
+    EXPECT_DOUBLE_EQ(money.body.at("userMoney").at("lijin").get<double>(), 1.0) << "one payout, the last";
+}
+
 // Requests whose body cannot be told apart from the next request, or that is too large,
 // are refused before the body is read, and their connection is closed so that nothing of
 // them is taken for a request. Every refusal is logged with its reason.

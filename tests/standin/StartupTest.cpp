@@ -1,3 +1,4 @@
+#include "tests/standin/StandinRuns.h"
 #include "tools/standin-server/standin/StandinServer.h"
 
 #include <gtest/gtest.h>
@@ -5,21 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
-namespace {
-
-standin::ServerOptions optionsIn(const std::filesystem::path& dataDir, int port)
-{
-    standin::ServerOptions options;
-    options.port = port;
-    options.dataDir = dataDir;
-    options.passwordIterations = 1000;
-    options.logRequests = false;
-    return options;
-}
-
-}
+using standin_runs::optionsIn;
 
 // A second server on a port in use would otherwise take some of the first one's
 // requests, each with its own accounts.
@@ -33,6 +21,7 @@ TEST(StandinStartup, ATakenPortFailsToStart)
     ASSERT_TRUE(first.start());
     standin::StandinServer second(optionsIn(root / "second", first.port()));
     EXPECT_FALSE(second.start());
+    EXPECT_EQ(second.startProblem(), "cannot listen on 127.0.0.1:" + std::to_string(first.port()));
     EXPECT_FALSE(std::filesystem::exists(root / "second")) << "a server that cannot listen leaves no data folder";
 
     // Stopping the first frees the port at once for a server started again.
@@ -90,12 +79,8 @@ TEST(StandinStartup, ASeedFileThatDoesNotReadStopsTheStart)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         standin::StandinServer server(seededWith(test.file, test.text));
-        try {
-            server.start();
-            ADD_FAILURE() << "started";
-        } catch (const std::runtime_error& error) {
-            EXPECT_NE(std::string(error.what()).find(test.message), std::string::npos) << error.what();
-        }
+        EXPECT_FALSE(server.start());
+        EXPECT_NE(server.startProblem().find(test.message), std::string::npos) << server.startProblem();
     }
     // Nested as deep as allowed, 64 levels with the list and its item, the same list reads.
     standin::StandinServer server(seededWith("items.json", "[{\"id\":1,\"price\":1,\"more\":" + nested("[", "", "]", 62) + "}]"));

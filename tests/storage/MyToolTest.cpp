@@ -1,4 +1,6 @@
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Font.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Label.h"
@@ -26,6 +28,24 @@ TEST(MyTool, DefaultsAreWrittenAtOnceAndNothingRemovesTheKey)
     UserDefaults::resetStandard();
     EXPECT_FALSE(MyTool::getObjectForKey("isLogined"));
     EXPECT_TRUE(MyTool::getObjectForKey("phoneNumber"));
+}
+
+// A logout removes the phone number and the payout account; when the defaults cannot be
+// written, the file keeps them for the next start, and the console says so for each
+// key, whatever the save itself said (its line comes once per file and cause).
+TEST(MyTool, ARemovalThatCannotBeSavedIsSaid)
+{
+    testing_support::TempHome home;
+    MyTool::saveObject(Value("13800000000"), "phoneNumber");
+    std::vector<std::string> lines;
+    Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    AtomicFile::failNextWriteBeforeRename();
+    MyTool::removeObjectForKey("phoneNumber");
+    Log::setSink(nullptr);
+    const std::string path = UserDefaults::standard().filePath();
+    EXPECT_EQ(lines, std::vector<std::string> { "tallowick: cannot remove phoneNumber from " + path + ": the file keeps what it held" });
+    UserDefaults::resetStandard();
+    EXPECT_EQ(MyTool::getObjectForKey("phoneNumber"), Value("13800000000"));
 }
 
 TEST(MyTool, IsEmpty)

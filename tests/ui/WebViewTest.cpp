@@ -1,11 +1,13 @@
 #include "tests/ui/UITest.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/RecordingPainter.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ParseGate.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -328,4 +330,127 @@ TEST_F(WebViewTest, ATapOnALinkFollowsIt)
     ASSERT_EQ(watcher->decisions.size(), 1u);
     EXPECT_EQ(watcher->decisions[0], std::make_pair(server.url("/second"), WebViewNavigationType::LinkClicked));
     EXPECT_EQ(web->request().url, server.url("/second"));
+}
+
+namespace {
+
+// A page of `rows` short paragraphs, every tenth (the 5th, 15th, ...) a link.
+std::string longPage(int rows)
+{
+    std::string html = "<title>兑换记录</title><body>";
+    for (int row = 1; row <= rows; ++row) {
+        if (row % 10 == 5)
+            html += "<p><a href=\"/row?n=" + std::to_string(row) + "\">商品 " + std::to_string(row) + "</a></p>";
+        else
+            html += "<p>第" + std::to_string(row) + "行</p>";
+    }
+    return html + "</body>";
+}
+
+// What the web view draws, in window coordinates, clipped away or not.
+std::vector<PaintEntry> textsDrawn(WebView& web)
+{
+    RecordingPainter painter;
+    painter.record(web);
+    std::vector<PaintEntry> texts;
+    for (const auto& entry : painter.entries())
+        if (entry.kind == PaintEntry::Kind::Text)
+            texts.push_back(entry);
+    return texts;
+}
+
+std::vector<std::string> textsOf(const std::vector<PaintEntry>& entries)
+{
+    std::vector<std::string> texts;
+    for (const auto& entry : entries)
+        texts.push_back(entry.text);
+    return texts;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+}
+
+// A page far taller than the view moves with the finger and shows the rows that come
+// into view, drawing only what lies within the view, and a tap there follows the link
+// drawn under it. The page ends where its last row does, however far it is, and a
+// narrower view lays it out again at its new width.
+TEST_F(WebViewTest, ALongPageScrollsWithTheFingerAndDrawsOnlyWhatShows)
+{
+    server.reply("/long", { 200, "text/html; charset=utf-8", longPage(2000) });
+    load("/long");
+    const Rect onScreen = web->frame();
+    auto onlyInView = [&](const std::vector<PaintEntry>& drawn) {
+        for (const auto& entry : drawn)
+            if (!entry.rect.intersects(onScreen))
+                return ::testing::AssertionFailure() << "'" << entry.text << "' drawn at " << entry.rect.description() << ", outside the view";
+        for (const auto& link : web->links())
+            if (!link.frame.intersects(web->bounds()))
+                return ::testing::AssertionFailure() << "the link '" << link.text << "' at " << link.frame.description() << " is outside the view";
+        return ::testing::AssertionSuccess();
+    };
+
+    auto top = textsDrawn(*web);
+    EXPECT_TRUE(onlyInView(top));
+    EXPECT_EQ(top.front().text, "兑换记录");
+    EXPECT_TRUE(has(textsOf(top), "第1行"));
+    EXPECT_TRUE(has(textsOf(top), "商品 5"));
+    EXPECT_FALSE(has(textsOf(top), "第30行"));
+
+    // The finger goes up 300 points and the page with it; it stays where it was left.
+    ASSERT_TRUE(UIDriver::swipe(*window, { 160, 500 }, { 160, 200 }, 10));
+    advance(std::chrono::seconds(1));
+    EXPECT_DOUBLE_EQ(web->contentOffset().y, 300);
+    auto moved = textsDrawn(*web);
+    EXPECT_TRUE(onlyInView(moved));
+    EXPECT_FALSE(has(textsOf(moved), "第1行"));
+    EXPECT_TRUE(has(textsOf(moved), "第30行"));
+    auto links = web->links();
+    auto further = std::find_if(links.begin(), links.end(), [](const WebView::Link& link) { return link.text == "商品 25"; });
+    ASSERT_NE(further, links.end());
+
+    watcher->decisions.clear();
+    watcher->allow = [](const std::string& url) { return url.find("/row") == std::string::npos; };
+    ASSERT_TRUE(UIDriver::tapPoint(*window, web->convertPointToView(further->frame.center(), nullptr)));
+    runUntilIdle();
+    ASSERT_EQ(watcher->decisions.size(), 1u);
+    EXPECT_EQ(watcher->decisions[0], std::make_pair(server.url("/row?n=25"), WebViewNavigationType::LinkClicked));
+
+    // The wheel's way, straight to the end: the page's last row ends 8 points above it.
+    for (int step = 0; step < 10 && web->contentOffset().y < web->maximumContentOffset().y; ++step)
+        web->setContentOffset(web->maximumContentOffset());
+    auto end = textsDrawn(*web);
+    EXPECT_TRUE(onlyInView(end));
+    ASSERT_FALSE(end.empty());
+    EXPECT_EQ(end.back().text, "第2000行");
+    EXPECT_DOUBLE_EQ(end.back().rect.maxY() + 8, onScreen.maxY());
+
+    web->setFrame({ 0, 64, 160, 504 });
+    for (const auto& link : web->links())
+        EXPECT_DOUBLE_EQ(link.frame.width(), 160 - 16) << link.text;
+}
+
+// A page gone back to shows where it was left; a new page shows from its top.
+TEST_F(WebViewTest, GoingBackShowsThePageWhereItWasLeft)
+{
+    server.reply("/long", { 200, "text/html; charset=utf-8", longPage(400) });
+    server.reply("/row", { 200, "text/html; charset=utf-8", longPage(400) });
+    load("/long");
+    web->setContentOffset({ 0, 1000 });
+    auto left = textsOf(textsDrawn(*web));
+
+    web->followLink("/row?n=45");
+    runUntilIdle();
+    EXPECT_EQ(web->request().url, server.url("/row?n=45"));
+    EXPECT_EQ(web->contentOffset().y, 0);
+    EXPECT_TRUE(has(textsOf(textsDrawn(*web)), "第1行"));
+
+    web->goBack();
+    runUntilIdle();
+    EXPECT_EQ(web->request().url, server.url("/long"));
+    EXPECT_EQ(web->contentOffset().y, 1000);
+    EXPECT_EQ(textsOf(textsDrawn(*web)), left);
 }

@@ -42,6 +42,10 @@ int main(int argc, char** argv)
 
     std::error_code ec;
     std::filesystem::create_directories(images, ec);
+    if (ec) {
+        std::cerr << "tallowick-make-images: cannot make " << images.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
     int written = 0;
     std::string error;
     for (const auto& picture : pictures::BundlePictures::all()) {
@@ -64,6 +68,10 @@ int main(int argc, char** argv)
     }
     std::filesystem::path folder = standinData / "img";
     std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::cerr << "tallowick-make-images: cannot make " << folder.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
     for (const auto& picture : sample) {
         if (!pictures::PictureWriter::writePixels(picture.picture, picture.pixelWidth, picture.pixelHeight, folder / picture.file, &error)) {
             std::cerr << "tallowick-make-images: " << error << "\n";

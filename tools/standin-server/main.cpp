@@ -1,3 +1,4 @@
+#include "tools/standin-server/standin/ConsoleLog.h"
 #include "tools/standin-server/standin/StandinServer.h"
 
 #include <csignal>
@@ -66,21 +67,20 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    try {
-        standin::StandinServer server(options);
-        if (!server.start()) {
-            std::cerr << "cannot listen on " << options.host << ":" << options.port << "\n";
-            return 1;
-        }
-        std::cout << "[standin] serving http://" << options.host << ":" << server.port() << "/app188/ with data in "
-                  << options.dataDir.string() << std::endl;
-        int received = 0;
-        sigwait(&signals, &received);
-        std::cout << "[standin] stopping" << std::endl;
-        server.stop();
-    } catch (const std::exception& error) {
-        std::cerr << "tallowick-standin: " << error.what() << "\n";
+    // Every line goes through one log that never waits for standard output, so that a
+    // pipe nobody reads stalls neither the requests nor the stop.
+    standin::ConsoleLog console("[standin] ");
+    options.log = [&console](const std::string& line) { console.write(line); };
+    standin::StandinServer server(options);
+    if (!server.start()) {
+        std::cerr << "tallowick-standin: " << server.startProblem() << "\n";
         return 1;
     }
+    console.write("serving http://" + options.host + ":" + std::to_string(server.port()) + "/app188/ with data in "
+        + options.dataDir.string());
+    int received = 0;
+    sigwait(&signals, &received);
+    console.write("stopping");
+    server.stop();
     return 0;
 }

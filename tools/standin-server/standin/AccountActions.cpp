@@ -168,8 +168,11 @@ json AccountActions::registerAccount(Backend& backend, const ActionRequest& requ
         if (query.step())
             return Reply::result(RegisterDeviceTaken);
     }
-    if (!backend.sms().consume(phone, code))
+    auto spent = backend.sms().consume(phone, code);
+    if (!spent)
         return Reply::result(RegisterWrongCode);
+    // The code pays for this account alone: a registration that is not kept leaves it live.
+    transaction.onRollback([&sms = backend.sms(), phone, code = std::move(*spent)] { sms.giveBack(phone, code); });
 
     transaction.run("INSERT INTO accounts (phone, password_salt, password_hash, password_iterations, device, invite_key,"
                     " register_time, draws) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
@@ -238,8 +241,10 @@ json AccountActions::modifyPassword(Backend& backend, const ActionRequest& reque
         return Reply::result(PasswordNoAccount);
     // The request carries no proof of the SMS code, so the change is allowed
     // only shortly after the code was checked right for this number.
-    if (!backend.sms().takeResetPermit(phone))
+    auto permit = backend.sms().takeResetPermit(phone);
+    if (!permit)
         return Reply::result(PasswordNotVerified);
+    transaction.onRollback([&sms = backend.sms(), phone, expires = *permit] { sms.giveBackResetPermit(phone, expires); });
     transaction.run("UPDATE accounts SET password_salt = ?1, password_hash = ?2, password_iterations = ?3 WHERE phone = ?4",
         hash.salt, hash.hash, hash.iterations, phone);
     // A new password ends every session that the old one opened.

@@ -10,12 +10,6 @@ namespace standin {
 
 namespace {
 
-std::filesystem::path databaseFile(const ServerOptions& options)
-{
-    std::filesystem::create_directories(options.dataDir);
-    return options.dataDir / "standin.sqlite3";
-}
-
 std::string textOf(const nlohmann::json& record, const char* key)
 {
     auto it = record.find(key);
@@ -26,23 +20,37 @@ std::string textOf(const nlohmann::json& record, const char* key)
 
 }
 
-Backend::Backend(const ServerOptions& options)
+std::unique_ptr<Backend> Backend::open(const ServerOptions& options, std::string& problem)
+{
+    std::optional<SeedData> seed = SeedData::load(options.seedDir, problem);
+    if (!seed)
+        return nullptr;
+    auto fill = [&options, &seed](Transaction& transaction) { fillSampleData(options, *seed, transaction); };
+    std::unique_ptr<Database> database = Database::open(options.dataDir / databaseFileName, fill, problem);
+    if (!database)
+        return nullptr;
+    return std::unique_ptr<Backend>(new Backend(options, std::move(*seed), std::move(database)));
+}
+
+Backend::Backend(const ServerOptions& options, SeedData seed, std::unique_ptr<Database> database)
     : m_options(options)
-    , m_seed(SeedData::load(options.seedDir))
-    , m_database(databaseFile(options))
+    , m_seed(std::move(seed))
+    , m_database(std::move(database))
     , m_sms(m_seed.settings.smsCodeLifetime, m_seed.settings.smsCodeAttempts, m_seed.settings.resetWindow)
     , m_ledger(m_seed)
     , m_missions(m_seed, m_ledger)
     , m_random(std::random_device {}())
 {
-    if (m_database.isNew())
-        seedDatabase();
 }
 
-void Backend::seedDatabase()
+void Backend::fillSampleData(const ServerOptions& options, const SeedData& seed, Transaction& transaction)
 {
-    Transaction transaction(m_database);
-    for (const nlohmann::json& item : m_seed.items) {
+    size_t step = 0;
+    auto stepDone = [&] {
+        if (options.seedingStep)
+            options.seedingStep(++step);
+    };
+    for (const nlohmann::json& item : seed.items) {
         std::int64_t count = item.value("count", 0);
         transaction.run("INSERT INTO items (id, type, title, price, pic_small, pic_url, description, remarks,"
                         " refresh_time, count, count_remain) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
@@ -50,19 +58,20 @@ void Backend::seedDatabase()
             Money::fen(item.at("price").get<double>()), textOf(item, "picSmall"), textOf(item, "picUrl"),
             textOf(item, "description"), textOf(item, "remarks"), textOf(item, "refreshTime"), count,
             item.value("countRemain", count));
+        stepDone();
     }
-    for (const nlohmann::json& message : m_seed.messages) {
+    for (const nlohmann::json& message : seed.messages) {
         transaction.run("INSERT INTO messages (phone, type, state, title, content, time, param_id)"
                         " VALUES (NULL, ?1, ?2, ?3, ?4, ?5, ?6)",
             textOf(message, "type"), textOf(message, "state"), textOf(message, "title"), textOf(message, "content"),
             textOf(message, "time"), textOf(message, "paramId"));
+        stepDone();
     }
-    transaction.commit();
 }
 
 bool Backend::isSignedIn(const std::string& phone, const std::string& device)
 {
-    Transaction transaction(m_database);
+    Transaction transaction(*m_database);
     auto query = transaction.prepare("SELECT 1 FROM sessions WHERE phone = ?1 AND device = ?2");
     query.bindAll(phone, device);
     return query.step();

@@ -7,6 +7,7 @@
 #include "tools/standin-server/standin/ServerOptions.h"
 #include "tools/standin-server/standin/SmsCodeBook.h"
 
+#include <memory>
 #include <random>
 #include <string>
 
@@ -16,14 +17,17 @@ namespace standin {
 // codes and the rules for money and tasks.
 class Backend {
 public:
-    explicit Backend(const ServerOptions& options);
+    // Reads the sample data and opens the database in the data folder, filling it with the
+    // sample data when it lacks it; null with one line in `problem` when either cannot be
+    // used. The caller holds the data folder's lock.
+    static std::unique_ptr<Backend> open(const ServerOptions& options, std::string& problem);
 
     const ServerOptions& options() const { return m_options; }
     // "http://host:port" of the running server, for the addresses its replies and pages
     // name; set when it starts listening, before any request is served.
     const std::string& baseAddress() const { return m_baseAddress; }
     void setBaseAddress(std::string address) { m_baseAddress = std::move(address); }
-    Database& database() { return m_database; }
+    Database& database() { return *m_database; }
     const SeedData& seed() const { return m_seed; }
     SmsCodeBook& sms() { return m_sms; }
     const Ledger& ledger() const { return m_ledger; }
@@ -38,13 +42,16 @@ public:
     // A new invitation code that no account holds yet.
     static std::string newInviteKey(Transaction& transaction);
 
+    static constexpr const char* databaseFileName = "standin.sqlite3";
+
 private:
-    void seedDatabase();
+    Backend(const ServerOptions& options, SeedData seed, std::unique_ptr<Database> database);
+    static void fillSampleData(const ServerOptions& options, const SeedData& seed, Transaction& transaction);
 
     ServerOptions m_options;
     std::string m_baseAddress;
     SeedData m_seed;
-    Database m_database;
+    std::unique_ptr<Database> m_database;
     SmsCodeBook m_sms;
     Ledger m_ledger;
     MissionBook m_missions;

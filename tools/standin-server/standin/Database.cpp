@@ -1,7 +1,11 @@
 #include "tools/standin-server/standin/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -99,20 +103,61 @@ CREATE TABLE IF NOT EXISTS messages (
 );
 )sql";
 
+// PRAGMA user_version of a store whose tables and sample data are in.
+constexpr int seededVersion = 1;
+
+// A store of an earlier version holds no mark: its sample data is in when any of it is.
+constexpr std::string_view hasSampleData
+    = "SELECT EXISTS (SELECT 1 FROM items) OR EXISTS (SELECT 1 FROM messages WHERE phone IS NULL)";
+
+// One line of text, whatever SQLite's report holds.
+std::string oneLine(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return text;
 }
 
-Database::Database(const std::filesystem::path& file)
+}
+
+std::unique_ptr<Database> Database::open(const std::filesystem::path& file, const Seed& seed, std::string& problem)
 {
-    m_isNew = !std::filesystem::exists(file);
+    sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
-        std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close(m_db);
-        throw std::runtime_error("cannot open " + file.string() + ": " + message);
+    int opened = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (!db) {
+        problem = "cannot open " + file.string() + ": out of memory";
+        return nullptr;
     }
-    sqlite3_busy_timeout(m_db, 5000);
-    exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL;");
-    createSchema();
+    std::unique_ptr<Database> database(new Database(db));
+    if (opened != SQLITE_OK) {
+        problem = "cannot open " + file.string() + ": " + database->lastError();
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    if (std::string failure = database->tryExec("PRAGMA foreign_keys = ON"); !failure.empty())
+        problem = "cannot use " + file.string() + ": " + failure;
+    if (problem.empty())
+        problem = database->checkIntact(file);
+    if (problem.empty())
+        problem = database->checkWritable(file);
+    if (problem.empty()) {
+        // Outside any transaction, as SQLite asks.
+        if (std::string failure = database->tryExec("PRAGMA journal_mode = WAL"); !failure.empty())
+            problem = "cannot use " + file.string() + ": " + failure;
+    }
+    if (problem.empty())
+        problem = database->makeTablesAndSeed(file, seed);
+    if (!problem.empty())
+        return nullptr;
+    return database;
+}
+
+Database::Database(sqlite3* db)
+    : m_db(db)
+{
 }
 
 Database::~Database()
@@ -120,21 +165,96 @@ Database::~Database()
     sqlite3_close(m_db);
 }
 
-void Database::exec(std::string_view sql)
+std::string Database::lastError() const
+{
+    return withSystemCause(sqlite3_errmsg(m_db));
+}
+
+std::string Database::withSystemCause(std::string message) const
+{
+    // SQLite keeps the system's error of its last failed call, which may be an older
+    // one: it is the cause only of a failure that came from the system.
+    int code = sqlite3_errcode(m_db);
+    int error = sqlite3_system_errno(m_db);
+    if (error && (code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_PERM))
+        message += " (" + std::string(std::strerror(error)) + ")";
+    return message;
+}
+
+std::string Database::tryExec(std::string_view sql)
 {
     std::string text(sql);
     char* error = nullptr;
-    if (sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error("sqlite exec: " + message);
-    }
+    if (sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &error) == SQLITE_OK)
+        return {};
+    std::string message = error ? error : "unknown error";
+    sqlite3_free(error);
+    return withSystemCause(std::move(message));
 }
 
-void Database::createSchema()
+void Database::exec(std::string_view sql)
 {
-    std::lock_guard lock(m_mutex);
-    exec(schema);
+    std::string failure = tryExec(sql);
+    if (!failure.empty())
+        throw std::runtime_error("sqlite exec: " + failure);
+}
+
+std::string Database::checkIntact(const std::filesystem::path& file)
+{
+    // A store with damaged pages would otherwise serve, and fail the requests that reach them.
+    sqlite3_stmt* check = nullptr;
+    int code = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_step(check);
+    const unsigned char* row = code == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    std::string verdict = row ? reinterpret_cast<const char*>(row) : "";
+    int primary = sqlite3_errcode(m_db);
+    std::string failure = code == SQLITE_ROW ? std::string() : lastError();
+    sqlite3_finalize(check);
+    if (code == SQLITE_ROW && verdict == "ok")
+        return {};
+    if (code == SQLITE_ROW)
+        return file.string() + " is damaged: SQLite's quick check says " + oneLine(verdict);
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return file.string() + " is damaged: " + failure;
+    return "cannot read " + file.string() + ": " + failure;
+}
+
+std::string Database::checkWritable(const std::filesystem::path& file)
+{
+    // SQLite opens a file it may not write read-only, and says so only at the first write.
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        int descriptor = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        std::string cause = descriptor < 0 ? std::strerror(errno) : "SQLite opened it read-only";
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return "cannot write " + file.string() + ": " + cause;
+    }
+    // A write to a table of its own, rolled back: nothing of it stays.
+    std::string failure = tryExec("BEGIN IMMEDIATE; CREATE TABLE standin_write_check (x INTEGER);"
+                                  " INSERT INTO standin_write_check VALUES (1)");
+    std::string rollback = tryExec("ROLLBACK");
+    if (failure.empty())
+        failure = rollback;
+    return failure.empty() ? std::string() : "cannot write " + file.string() + ": " + failure;
+}
+
+std::string Database::makeTablesAndSeed(const std::filesystem::path& file, const Seed& seed)
+{
+    try {
+        Transaction transaction(*this);
+        exec(schema);
+        if (transaction.integer("PRAGMA user_version") < seededVersion) {
+            if (!transaction.integer(hasSampleData))
+                seed(transaction);
+            exec("PRAGMA user_version = " + std::to_string(seededVersion));
+        }
+        transaction.commit();
+        return {};
+    } catch (const std::exception& error) {
+        // The transaction has rolled back: the file holds neither the tables nor the sample data.
+        return "cannot fill " + file.string() + " with its tables and sample data: " + error.what();
+    }
 }
 
 Transaction::Transaction(Database& database)
@@ -148,11 +268,10 @@ Transaction::~Transaction()
 {
     if (m_done)
         return;
-    try {
-        m_database.exec("ROLLBACK");
-    } catch (...) {
-        // A failed rollback leaves SQLite to roll back on its own at the next BEGIN.
-    }
+    // A failed rollback leaves SQLite to roll back on its own at the next BEGIN.
+    m_database.tryExec("ROLLBACK");
+    for (auto& undo : m_undo)
+        undo();
 }
 
 Statement Transaction::prepare(std::string_view sql)

@@ -205,6 +205,13 @@ int GuardedHttpServer::bind(const std::string& host, int port)
     return port;
 }
 
+void GuardedHttpServer::unbind()
+{
+    socket_t bound = svr_sock_.exchange(INVALID_SOCKET);
+    if (bound != INVALID_SOCKET)
+        ::close(bound);
+}
+
 void GuardedHttpServer::stopServing()
 {
     m_stopping = true;

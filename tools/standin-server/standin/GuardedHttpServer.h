@@ -55,6 +55,9 @@ public:
     // content type or transfer coding (the HTTP layer's own form handling stops at 8 KiB).
     void postWithBody(const std::string& pattern, BodyHandler handler);
 
+    // Lets go of a port bound but never served: for a start that fails after the bind.
+    void unbind();
+
     // Stops accepting connections and ends each open one at its next wait; the thread in
     // listen_after_bind() returns as soon as its workers have let their connections go.
     void stopServing();

@@ -85,8 +85,10 @@ json PayoutActions::lijinDuiHuan(Backend& backend, const ActionRequest& request)
     auto count = request.integer("count", 1, maxPiecesPerPayout);
     std::string aliName = request.text("aliName");
     std::string aliAccount = request.text("aliAccount");
-    if (!id || !count || TextRules::isBlank(aliName) || TextRules::isBlank(aliAccount)
-        || !TextRules::hasCharacters(aliName, 1, 32) || !TextRules::hasCharacters(aliAccount, 1, 64))
+    // A name or account that shows nothing, or runs onto a second line, names nobody to pay.
+    if (!id || !count || TextRules::isBlank(aliName) || TextRules::isBlank(aliAccount) || TextRules::hasLineBreak(aliName)
+        || TextRules::hasLineBreak(aliAccount) || !TextRules::hasCharacters(aliName, 1, 32)
+        || !TextRules::hasCharacters(aliAccount, 1, 64))
         return Reply::result(WithdrawInvalid);
 
     std::string phone = request.account();

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -25,7 +27,7 @@ std::optional<std::string> sampleFileBytes(const std::filesystem::path& folder, 
     if (!error)
         real = std::filesystem::canonical(folder / name, error);
     if (error) {
-        problem = "no such file";
+        problem = error == std::errc::no_such_file_or_directory ? "no such file" : error.message();
         return std::nullopt;
     }
     std::filesystem::path inside = real.lexically_relative(root);
@@ -37,7 +39,7 @@ std::optional<std::string> sampleFileBytes(const std::filesystem::path& folder, 
     // keeps a link put in place of the checked path from leading anywhere.
     int file = ::open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (file < 0) {
-        problem = "cannot be opened";
+        problem = std::string("cannot be opened: ") + std::strerror(errno);
         return std::nullopt;
     }
     struct stat info {};
@@ -51,7 +53,7 @@ std::optional<std::string> sampleFileBytes(const std::filesystem::path& folder, 
         while ((got = ::read(file, buffer, sizeof buffer)) > 0)
             bytes->append(buffer, static_cast<size_t>(got));
         if (got < 0) {
-            problem = "cannot be read";
+            problem = std::string("cannot be read: ") + std::strerror(errno);
             bytes.reset();
         }
     }

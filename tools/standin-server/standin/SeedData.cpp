@@ -2,9 +2,11 @@
 
 #include "tools/standin-server/standin/Money.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
-#include <stdexcept>
 
 namespace standin {
 
@@ -12,11 +14,15 @@ namespace {
 
 using nlohmann::json;
 
-json readJson(const std::filesystem::path& file, json::value_t expected)
+// The file's value when it reads as JSON of the expected type; nothing, with the reason
+// in `problem`, otherwise.
+std::optional<json> readJson(const std::filesystem::path& file, json::value_t expected, std::string& problem)
 {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + file.string());
+    if (!in) {
+        problem = "cannot read " + file.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
     // Parsing takes any depth without recursing, but copying, writing and walking a value
     // recurse once per level: a value nested too deep is never kept.
     bool tooDeep = false;
@@ -29,10 +35,14 @@ json readJson(const std::filesystem::path& file, json::value_t expected)
             return !tooDeep;
         },
         false);
-    if (tooDeep)
-        throw std::runtime_error(file.string() + " is nested deeper than " + std::to_string(SeedData::maxDepth) + " levels");
-    if (value.is_discarded() || value.type() != expected)
-        throw std::runtime_error(file.string() + " is not the expected JSON");
+    if (tooDeep) {
+        problem = file.string() + " is nested deeper than " + std::to_string(SeedData::maxDepth) + " levels";
+        return std::nullopt;
+    }
+    if (value.is_discarded() || value.type() != expected) {
+        problem = file.string() + " is not the expected JSON";
+        return std::nullopt;
+    }
     return value;
 }
 
@@ -66,24 +76,12 @@ std::array<double, 3> parseRates(const json& config)
     return rates;
 }
 
-}
-
-SeedData SeedData::load(const std::filesystem::path& folder)
+// What is wrong with the stand-in's own settings; empty when nothing is.
+std::string readSettings(const json& standin, SeedData& seed)
 {
-    SeedData seed;
-    seed.config = readJson(folder / "config.json", json::value_t::object);
-    seed.missions = readJson(folder / "missions.json", json::value_t::array);
-    seed.apps = readJson(folder / "apps.json", json::value_t::array);
-    seed.hotAppads = readJson(folder / "hot_appads.json", json::value_t::object);
-    seed.ads = readJson(folder / "ads.json", json::value_t::array);
-    seed.shareTasks = readJson(folder / "share_tasks.json", json::value_t::array);
-    seed.items = readJson(folder / "items.json", json::value_t::array);
-    seed.messages = readJson(folder / "messages.json", json::value_t::array);
-    seed.mall = readJson(folder / "mall.json", json::value_t::object);
-    json standin = readJson(folder / "standin.json", json::value_t::object);
-
+    StandinSettings& s = seed.settings;
+    // The JSON library tells a missing key or a value of the wrong type only by throwing.
     try {
-        StandinSettings& s = seed.settings;
         s.registerBonusFen = Money::fen(standin.at("registerBonus").get<double>());
         s.registerBonusTitle = standin.at("registerBonusTitle").get<std::string>();
         s.drawsForNewAccount = standin.at("drawsForNewAccount").get<int>();
@@ -97,31 +95,74 @@ SeedData SeedData::load(const std::filesystem::path& folder)
         s.lotteryWeights = standin.at("lotteryWeights").get<std::vector<int>>();
         seed.inviteBonusFen = Money::fen(seed.config.value("inviteLijin", 0.0));
     } catch (const json::exception& error) {
-        throw std::runtime_error("standin.json: " + std::string(error.what()));
+        return "standin.json: " + std::string(error.what());
     }
     // The wheel has nine prizes; the app reads the draw's result as an index into them.
-    if (seed.settings.lotteryPrizesFen.size() != 9 || seed.settings.lotteryWeights.size() != 9)
-        throw std::runtime_error("standin.json: the draw needs nine prizes and nine weights");
+    if (s.lotteryPrizesFen.size() != 9 || s.lotteryWeights.size() != 9)
+        return "standin.json: the draw needs nine prizes and nine weights";
     int weightSum = 0;
-    for (int weight : seed.settings.lotteryWeights) {
+    for (int weight : s.lotteryWeights) {
         if (weight < 0 || weight > 1000000)
-            throw std::runtime_error("standin.json: a draw weight is out of range");
+            return "standin.json: a draw weight is out of range";
         weightSum += weight;
     }
     if (weightSum == 0)
-        throw std::runtime_error("standin.json: the draw weights are all zero");
-    seed.shareRates = parseRates(seed.config);
+        return "standin.json: the draw weights are all zero";
+    return {};
+}
+
+// What the sample files lack that the actions need; empty when they lack nothing.
+std::string checkContent(const SeedData& seed)
+{
     for (const json& item : seed.items) {
         if (!item.is_object() || !item.contains("id") || !item.contains("price"))
-            throw std::runtime_error("items.json: every item needs an id and a price");
+            return "items.json: every item needs an id and a price";
     }
     if (!seed.mall.value("appCallScheme", json()).is_string() || !seed.mall.value("goods", json()).is_array())
-        throw std::runtime_error("mall.json: the mall needs its app-call scheme and its goods");
+        return "mall.json: the mall needs its app-call scheme and its goods";
     for (const json& goods : seed.mall.at("goods")) {
         if (!goods.is_object() || !goods.value("id", json()).is_number_integer() || !goods.value("title", json()).is_string()
             || !goods.value("credits", json()).is_number_integer())
-            throw std::runtime_error("mall.json: every goods needs an id, a title and its credits");
+            return "mall.json: every goods needs an id, a title and its credits";
     }
+    return {};
+}
+
+}
+
+std::optional<SeedData> SeedData::load(const std::filesystem::path& folder, std::string& problem)
+{
+    SeedData seed;
+    const struct {
+        json* value;
+        const char* file;
+        json::value_t type;
+    } files[] = {
+        { &seed.config, "config.json", json::value_t::object },
+        { &seed.missions, "missions.json", json::value_t::array },
+        { &seed.apps, "apps.json", json::value_t::array },
+        { &seed.hotAppads, "hot_appads.json", json::value_t::object },
+        { &seed.ads, "ads.json", json::value_t::array },
+        { &seed.shareTasks, "share_tasks.json", json::value_t::array },
+        { &seed.items, "items.json", json::value_t::array },
+        { &seed.messages, "messages.json", json::value_t::array },
+        { &seed.mall, "mall.json", json::value_t::object },
+    };
+    for (const auto& file : files) {
+        std::optional<json> value = readJson(folder / file.file, file.type, problem);
+        if (!value)
+            return std::nullopt;
+        *file.value = std::move(*value);
+    }
+    std::optional<json> standin = readJson(folder / "standin.json", json::value_t::object, problem);
+    if (!standin)
+        return std::nullopt;
+    problem = readSettings(*standin, seed);
+    if (problem.empty())
+        problem = checkContent(seed);
+    if (!problem.empty())
+        return std::nullopt;
+    seed.shareRates = parseRates(seed.config);
     return seed;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,9 @@ struct SeedData {
     // Levels of objects and arrays a file may nest; the sample data needs four.
     static constexpr int maxDepth = 64;
 
-    // Throws std::runtime_error naming the file that is missing, malformed or nested
-    // deeper than maxDepth.
-    static SeedData load(const std::filesystem::path& folder);
+    // Nothing when a file is missing, malformed or nested deeper than maxDepth, or the
+    // settings are wrong; `problem` names the file and what is wrong with it then.
+    static std::optional<SeedData> load(const std::filesystem::path& folder, std::string& problem);
 
     const nlohmann::json* app(std::int64_t id) const;
     const nlohmann::json* ad(std::int64_t id) const;

@@ -24,10 +24,14 @@ struct ServerOptions {
     // Prints one line per request (action and result, never field values). SMS codes
     // and refusals are printed either way.
     bool logRequests { true };
-    // Where the stand-in's lines go; standard output when empty. Called from the
-    // workers, one line at a time.
+    // Where the stand-in's lines go; standard output when empty, through a ConsoleLog
+    // that never waits for it. Called from the workers, one line at a time.
     std::function<void(const std::string&)> log;
     HttpLimits limits;
+    // Called after each row of the sample data goes into a store that lacks it, inside the
+    // transaction that fills it, with the number of rows so far: a test ends a first start
+    // there.
+    std::function<void(size_t)> seedingStep;
     // How the workers' threads are made; std::thread's constructor when empty. A test makes
     // it fail, as the system does when it has no thread left to give.
     WorkerPool::ThreadMaker makeWorkerThread;

@@ -52,28 +52,35 @@ std::optional<std::string> SmsCodeBook::liveCode(const std::string& phone) const
     return it->second.code;
 }
 
-bool SmsCodeBook::consumeLocked(const std::string& phone, std::string_view code)
+std::optional<SmsCodeBook::Entry> SmsCodeBook::consumeLocked(const std::string& phone, std::string_view code)
 {
     auto it = m_codes.find(phone);
     if (it == m_codes.end())
-        return false;
+        return std::nullopt;
     if (it->second.expires <= Clock::now()) {
         m_codes.erase(it);
-        return false;
+        return std::nullopt;
     }
     if (it->second.code == code) {
+        Entry taken = std::move(it->second);
         m_codes.erase(it);
-        return true;
+        return taken;
     }
     if (--it->second.triesLeft <= 0)
         m_codes.erase(it);
-    return false;
+    return std::nullopt;
 }
 
-bool SmsCodeBook::consume(const std::string& phone, std::string_view code)
+std::optional<SmsCodeBook::Entry> SmsCodeBook::consume(const std::string& phone, std::string_view code)
 {
     std::lock_guard lock(m_mutex);
     return consumeLocked(phone, code);
+}
+
+void SmsCodeBook::giveBack(const std::string& phone, const Entry& code)
+{
+    std::lock_guard lock(m_mutex);
+    m_codes.try_emplace(phone, code);
 }
 
 bool SmsCodeBook::verifyForReset(const std::string& phone, std::string_view code)
@@ -85,15 +92,23 @@ bool SmsCodeBook::verifyForReset(const std::string& phone, std::string_view code
     return true;
 }
 
-bool SmsCodeBook::takeResetPermit(const std::string& phone)
+std::optional<SmsCodeBook::Clock::time_point> SmsCodeBook::takeResetPermit(const std::string& phone)
 {
     std::lock_guard lock(m_mutex);
     auto it = m_resetPermits.find(phone);
     if (it == m_resetPermits.end())
-        return false;
-    bool live = it->second > Clock::now();
+        return std::nullopt;
+    Clock::time_point expires = it->second;
     m_resetPermits.erase(it);
-    return live;
+    if (expires <= Clock::now())
+        return std::nullopt;
+    return expires;
+}
+
+void SmsCodeBook::giveBackResetPermit(const std::string& phone, Clock::time_point expires)
+{
+    std::lock_guard lock(m_mutex);
+    m_resetPermits.try_emplace(phone, expires);
 }
 
 }

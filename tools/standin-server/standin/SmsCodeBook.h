@@ -21,21 +21,29 @@ public:
     std::string issue(const std::string& phone);
     std::optional<std::string> liveCode(const std::string& phone) const;
 
-    // True when the code is the phone's live code; the code is used up then.
-    // Wrong tries count, and the last allowed one uses the code up too.
-    bool consume(const std::string& phone, std::string_view code);
-
-    bool verifyForReset(const std::string& phone, std::string_view code);
-    bool takeResetPermit(const std::string& phone);
-
-private:
+    // A live code, as the book keeps it.
     struct Entry {
         std::string code;
         Clock::time_point expires;
         int triesLeft { 0 };
     };
 
-    bool consumeLocked(const std::string& phone, std::string_view code);
+    // The phone's live code, taken out of the book, when `code` is it. Wrong tries
+    // count, and the last allowed one uses the code up too.
+    std::optional<Entry> consume(const std::string& phone, std::string_view code);
+    // Puts back a code that paid for nothing (the action it was taken for was not kept),
+    // unless the phone has been sent a newer one since.
+    void giveBack(const std::string& phone, const Entry& code);
+
+    bool verifyForReset(const std::string& phone, std::string_view code);
+    // The end of the phone's live permit to change its password, which is used up.
+    std::optional<Clock::time_point> takeResetPermit(const std::string& phone);
+    // Puts back a permit that paid for nothing, unless the phone holds one again.
+    void giveBackResetPermit(const std::string& phone, Clock::time_point expires);
+
+private:
+
+    std::optional<Entry> consumeLocked(const std::string& phone, std::string_view code);
     static std::string randomCode();
 
     std::chrono::seconds m_lifetime;

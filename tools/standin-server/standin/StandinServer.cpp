@@ -6,8 +6,6 @@
 #include "tools/standin-server/standin/RequestFrame.h"
 #include "tools/standin-server/standin/TextRules.h"
 
-#include <iostream>
-
 namespace standin {
 
 namespace {
@@ -51,6 +49,8 @@ StandinServer::StandinServer(ServerOptions options)
           m_options.makeWorkerThread)
     , m_actions(ActionTable::standard())
 {
+    if (!m_options.log)
+        m_console = std::make_unique<ConsoleLog>("[standin] ");
     // The HTTP layer's default options let a second server share a port that is in
     // use and take half its requests; a taken port must make start() fail instead.
     m_http.set_socket_options([](socket_t sock) {
@@ -89,11 +89,24 @@ StandinServer::~StandinServer()
 
 bool StandinServer::start()
 {
+    m_startProblem.clear();
     m_port = m_http.bind(m_options.host, m_options.port);
-    if (m_port < 0)
+    if (m_port < 0) {
+        m_startProblem = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
         return false;
-    m_backend = std::make_unique<Backend>(m_options);
-    m_backend->setBaseAddress(standin::baseAddress(m_options.host, m_port));
+    }
+    // The lock comes before anything in the folder is read, so that a second stand-in
+    // never touches the database of one that runs.
+    m_folderLock = DataFolderLock::take(m_options.dataDir, m_startProblem);
+    if (m_folderLock)
+        m_backend = Backend::open(m_options, m_startProblem);
+    if (!m_backend) {
+        m_folderLock.reset();
+        m_http.unbind();
+        return false;
+    }
+    m_baseAddress = standin::baseAddress(m_options.host, m_port);
+    m_backend->setBaseAddress(m_baseAddress);
     m_mall = std::make_unique<MallSite>(*m_backend);
     m_mall->install(m_http);
     m_listenEnded = false;
@@ -114,6 +127,10 @@ void StandinServer::stop()
         return;
     m_http.stopServing();
     m_thread.join();
+    // Nothing serves now: the database closes and the data folder is free for another.
+    m_mall.reset();
+    m_backend.reset();
+    m_folderLock.reset();
 }
 
 void StandinServer::log(const std::string& line)
@@ -122,7 +139,7 @@ void StandinServer::log(const std::string& line)
     if (m_options.log)
         m_options.log(line);
     else
-        std::cout << "[standin] " << line << std::endl;
+        m_console->write(line);
 }
 
 void StandinServer::handleAction(const httplib::Request& request, const std::string& body, httplib::Response& response)

@@ -68,44 +68,20 @@ public:
         return out;
     }
 
-    // Nothing but white space and line ends, Unicode's (no-break and ideographic spaces
-    // too), in a text that is known to be UTF-8.
-    static bool isBlank(std::string_view text)
-    {
-        for (size_t i = 0; i < text.size();) {
-            if (!isSpace(nextCodePoint(text, i)))
-                return false;
-        }
-        return true;
-    }
+    // Nothing a reader would see: only white space (Unicode's, line ends included),
+    // characters that show nothing by default (zero-width spaces and joiners, the byte
+    // order mark, soft hyphens, direction marks and overrides, Hangul fillers) and
+    // control characters, in a text that is known to be UTF-8. The empty text is blank.
+    static bool isBlank(std::string_view text);
+
+    // A character that ends a line (LF, CR, VT, FF, NEL, the line and paragraph
+    // separators) anywhere in a text that is known to be UTF-8.
+    static bool hasLineBreak(std::string_view text);
 
     static bool hasCharacters(std::string_view text, size_t low, size_t high)
     {
         size_t count = characterCount(text);
         return count >= low && count <= high;
-    }
-
-private:
-    static bool isSpace(char32_t c)
-    {
-        switch (c) {
-        case 0x09: case 0x0a: case 0x0b: case 0x0c: case 0x0d: case 0x20: case 0x85: case 0xa0:
-        case 0x1680: case 0x2028: case 0x2029: case 0x202f: case 0x205f: case 0x3000:
-            return true;
-        default:
-            return c >= 0x2000 && c <= 0x200a;
-        }
-    }
-
-    // The code point at `at`, which moves past it.
-    static char32_t nextCodePoint(std::string_view text, size_t& at)
-    {
-        auto lead = static_cast<unsigned char>(text[at++]);
-        size_t more = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
-        char32_t c = more == 0 ? lead : lead & (0x3f >> more);
-        for (; more > 0 && at < text.size(); --more)
-            c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3f);
-        return c;
     }
 };
 

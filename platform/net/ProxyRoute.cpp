@@ -1,0 +1,125 @@
+#include "platform/net/ProxyRoute.h"
+
+#include "platform/foundation/Text.h"
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <curl/curl.h>
+#include <memory>
+#include <netinet/in.h>
+
+namespace platform {
+
+namespace {
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using Url = std::unique_ptr<CURLU, UrlDeleter>;
+
+// Read as an easy handle reads its URL: a URL without a scheme is guessed, as curl does.
+Url parsed(const std::string& text)
+{
+    Url url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+        return nullptr;
+    return url;
+}
+
+std::string part(const Url& url, CURLUPart which)
+{
+    char* value = nullptr;
+    if (curl_url_get(url.get(), which, &value, 0) != CURLUE_OK || !value)
+        return {};
+    std::string out = value;
+    curl_free(value);
+    return out;
+}
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool isLoopbackHost(std::string host)
+{
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    // A fully qualified name ends in a dot; the resolver reads it as the same host.
+    if (!host.empty() && host.back() == '.')
+        host.pop_back();
+    in_addr v4 {};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6 {};
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    host = Text::lowercase(host);
+    const std::string name = "localhost";
+    return host == name || (host.size() > name.size() && host.compare(host.size() - name.size() - 1, std::string::npos, "." + name) == 0);
+}
+
+}
+
+ProxyRoute ProxyRoute::forURL(const std::string& text)
+{
+    ProxyRoute route;
+    Url url = parsed(text);
+    if (!url)
+        return route;
+    route.m_loopback = isLoopbackHost(part(url, CURLUPART_HOST));
+    if (route.m_loopback)
+        return route;
+    // libcurl's order: <scheme>_proxy, its upper-case form except for http (a CGI
+    // program's HTTP_PROXY comes from a request's Proxy header), then all_proxy.
+    std::string scheme = Text::lowercase(part(url, CURLUPART_SCHEME));
+    std::string own = scheme + "_proxy";
+    std::string names[] = { own, scheme == "http" ? std::string() : Text::uppercase(own), "all_proxy", "ALL_PROXY" };
+    for (const auto& name : names) {
+        if (name.empty() || !std::getenv(name.c_str()))
+            continue;
+        route.m_proxy = withoutCredentials(environment(name.c_str()));
+        route.m_variable = name;
+        break;
+    }
+    route.m_noProxy = std::getenv("no_proxy") ? environment("no_proxy") : environment("NO_PROXY");
+    return route;
+}
+
+std::string ProxyRoute::noProxyList() const
+{
+    // libcurl reads "*" as every host only when it stands alone.
+    const std::string thisMachine = "localhost,127.0.0.0/8,::1";
+    if (m_noProxy == "*")
+        return m_noProxy;
+    return m_noProxy.empty() ? thisMachine : thisMachine + "," + m_noProxy;
+}
+
+std::string ProxyRoute::description() const
+{
+    if (m_proxy.empty())
+        return {};
+    std::string text = "via proxy " + m_proxy + " (" + m_variable + ")";
+    if (!m_noProxy.empty())
+        text += ", unless no_proxy \"" + m_noProxy + "\" covers the host";
+    return text;
+}
+
+std::string ProxyRoute::withoutCredentials(const std::string& text)
+{
+    Url url = parsed(text);
+    if (!url) {
+        // Unreadable, it may still hold "user:password@" in front of a host.
+        auto at = text.rfind('@');
+        return at == std::string::npos ? text : text.substr(at + 1);
+    }
+    if (part(url, CURLUPART_USER).empty() && part(url, CURLUPART_PASSWORD).empty())
+        return text;
+    curl_url_set(url.get(), CURLUPART_USER, nullptr, 0);
+    curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
+    std::string out = part(url, CURLUPART_URL);
+    return out.empty() ? text : out;
+}
+
+}

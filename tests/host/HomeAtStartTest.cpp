@@ -1,0 +1,308 @@
+#include "platform/foundation/AppEnvironment.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/FileManager.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/WithoutRootRights.h"
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace testing_support;
+
+namespace {
+
+// The environment of a child app on these folders, the rest as TempHome gives it.
+std::vector<std::string> environmentFor(const TempHome& home, const std::string& appHome, const std::string& keychain)
+{
+    std::vector<std::string> environment;
+    for (const auto& entry : home.childEnvironment()) {
+        if (entry.rfind("TALLOWICK_HOME=", 0) == 0)
+            environment.push_back("TALLOWICK_HOME=" + appHome);
+        else if (entry.rfind("TALLOWICK_KEYCHAIN_DIR=", 0) == 0)
+            environment.push_back("TALLOWICK_KEYCHAIN_DIR=" + keychain);
+        else
+            environment.push_back(entry);
+    }
+    return environment;
+}
+
+// The command, headless, playing two steps against the server.
+std::vector<std::string> headless(const TempHome& home, const std::string& serverURL)
+{
+    std::string script = home.root() + "/start.script";
+    std::ofstream(script) << "wait 1\nshot start\n";
+    return { TALLOWICK_BINARY, "--headless", "--script", script, "--shots", home.root() + "/shots", "--server", serverURL };
+}
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+}
+
+// Every folder below the folders (and they) that is not 0700, and every file not 0600.
+std::vector<std::string> notTheUsersAlone(const std::vector<std::string>& folders)
+{
+    std::vector<std::string> found;
+    for (const auto& folder : folders) {
+        if (modeOf(folder) != 0700)
+            found.push_back(folder);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            unsigned mode = modeOf(entry.path().string());
+            if (mode != (entry.is_directory() ? 0700u : 0600u))
+                found.push_back(entry.path().string() + " " + std::to_string(mode));
+        }
+    }
+    return found;
+}
+
+// The process's umask while it lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask)
+        : m_before(::umask(mask))
+    {
+    }
+    ~Umask() { ::umask(m_before); }
+
+private:
+    mode_t m_before;
+};
+
+}
+
+// A first start under the usual umask (022) makes the home and the keychain folder, and
+// every file in them, the user's alone: they hold the phone number, the payout account
+// and the device identifier. A later start and save keep it so, also for the folders
+// and a file that an older version left readable by all. Folders were 0755 and files
+// 0644.
+TEST(HomeAtStart, AFreshHomeIsTheUsersAloneAndSavesKeepItSo)
+{
+    TempHome home;
+    Umask usual(022);
+    LoopbackServer server;
+    server.replyToAction("getConfig", ScriptedReply::json(R"({"config":{"inviteLijin":2}})"));
+    const std::string appHome = home.root() + "/data/tallowick/home";
+    const std::string keychain = home.root() + "/data/tallowick/keychain";
+    auto environment = environmentFor(home, appHome, keychain);
+
+    auto first = ChildProcess::run(headless(home, server.appBaseURL()), environment);
+    ASSERT_EQ(first.status, 0) << first.output;
+    platform::AppEnvironment::shared().setHomeDirectory(appHome);
+    const std::string defaults = platform::UserDefaults::standard().filePath();
+    ASSERT_TRUE(std::filesystem::exists(defaults));
+    ASSERT_FALSE(std::filesystem::is_empty(keychain));
+    EXPECT_EQ(modeOf(home.root() + "/data"), 0700u);
+    EXPECT_EQ(notTheUsersAlone({ appHome, keychain }), std::vector<std::string> {});
+
+    // As an older version left them.
+    for (const auto& folder : { appHome, keychain })
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(defaults.c_str(), 0644), 0);
+    server.replyToAction("getConfig", ScriptedReply::json(R"({"config":{"inviteLijin":3}})"));
+    auto second = ChildProcess::run(headless(home, server.appBaseURL()), environment);
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(platform::AtomicFile::read(defaults).value_or("").find("\"lijin\": 3"), std::string::npos) << "saved again";
+    EXPECT_EQ(notTheUsersAlone({ appHome, keychain }), std::vector<std::string> {});
+}
+
+// Saves cut short by a crash (kill -9) leave their temporary files, copies of the phone
+// number and the payout account that outlived the logout that removed them. The next
+// start removes them from the app's folders, and nothing else there.
+TEST(HomeAtStart, TheTemporaryFilesOfSavesCutShortGoAtTheNextStart)
+{
+    TempHome home;
+    using platform::AtomicFile;
+    const std::string defaults = platform::UserDefaults::standard().filePath();
+    const std::string files[] = { defaults, FileManager::getFilePath(), home.home() + "/other" };
+    for (const auto& file : files) {
+        AtomicFile::failNextWriteBeforeRename();
+        ASSERT_FALSE(AtomicFile::write(file, "13800138000"));
+    }
+    AtomicFile::failNextWriteBeforeRename();
+    ASSERT_EQ(platform::Keychain::update({ "genp", "idfa", "idfa", "afterFirstUnlock" }, "id"), false);
+    auto leftovers = [&] {
+        std::vector<std::string> found;
+        for (const auto& folder : { home.home(), home.keychain() })
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+                if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+                    found.push_back(entry.path().string());
+        return found;
+    };
+    const std::string lookAlike = home.home() + "/notes.tmp-kept";
+    std::ofstream(lookAlike) << "kept";
+    ASSERT_EQ(leftovers().size(), 5u);
+
+    LoopbackServer server;
+    auto run = ChildProcess::run(headless(home, server.appBaseURL()), home.childEnvironment());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("tallowick: removed 4 temporary files of saves cut short in " + home.home() + " and " + home.keychain()),
+        std::string::npos)
+        << run.output;
+    EXPECT_EQ(leftovers(), std::vector<std::string> { lookAlike });
+}
+
+// A folder the app cannot use, for a user without root's rights: the launch stops at
+// once with a line that says which folder, why (the system's own cause) and what to do,
+// before any request and without writing anything. Each went on before: registration
+// then login failed with a new device identifier at each request, a keychain folder
+// the user could not read ended the app with an uncaught exception, and without HOME
+// the account went to a folder every user shares.
+TEST(HomeAtStart, AFolderThisUserMayNotUseStopsTheLaunchWithItsLine)
+{
+    std::string why;
+    if (!WithoutRootRights::available(why))
+        GTEST_SKIP() << why;
+    const passwd* nobody = ::getpwuid(WithoutRootRights::uid());
+    ASSERT_TRUE(nobody && nobody->pw_dir);
+    const std::string userHome = nobody->pw_dir;
+    const std::string mayNotWrite = "Permission denied; this user may not write there; give it to this user, or ";
+    const bool asRoot = ::geteuid() == 0;
+    enum class Home { OtherUsers, ReadableOnly, Own, Unset };
+    static const struct {
+        const char* name;
+        Home home;
+        bool keychainOtherUsers;
+        std::string says; // "$H" is the home, "$K" the keychain folder
+    } cases[] = {
+        { "a home of another user", Home::OtherUsers, false,
+            "tallowick: cannot write in the home $H (its lock, $H/lock): " + mayNotWrite + "start with --home on a folder you can write" },
+        { "a home this user may read only", Home::ReadableOnly, false,
+            "tallowick: cannot write in the home $H (its lock, $H/lock): " + mayNotWrite + "start with --home on a folder you can write" },
+        { "a keychain folder this user may not read or write", Home::Own, true,
+            "tallowick: cannot write in the keychain folder $K: " + mayNotWrite + "set TALLOWICK_KEYCHAIN_DIR to a folder you can write" },
+        { "no HOME", Home::Unset, false, "tallowick: cannot make the home " + userHome + "/.local/share/tallowick/home: " },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.home == Home::Unset && !asRoot) {
+            // This user's own home folder would be the app's.
+            continue;
+        }
+        TempHome home;
+        ASSERT_EQ(::chmod(home.root().c_str(), 0755), 0);
+        const std::string keychain = home.keychain();
+        std::filesystem::create_directories(keychain);
+        // Another user's folder: root's, when the app runs as nobody; else one its own
+        // user may not enter.
+        auto takeAway = [&](const std::string& path) {
+            return asRoot ? ::chmod(path.c_str(), 0700) == 0 : ::chmod(path.c_str(), 0) == 0;
+        };
+        auto give = [](const std::string& path) { return ::chown(path.c_str(), WithoutRootRights::uid(), WithoutRootRights::gid()) == 0; };
+        switch (c.home) {
+        case Home::OtherUsers:
+            ASSERT_TRUE(takeAway(home.home()));
+            break;
+        case Home::ReadableOnly:
+            ASSERT_EQ(::chmod(home.home().c_str(), 0555), 0);
+            break;
+        case Home::Own:
+        case Home::Unset:
+            ASSERT_TRUE(give(home.home()));
+            break;
+        }
+        ASSERT_TRUE(c.keychainOtherUsers ? takeAway(keychain) : give(keychain));
+        auto environment = home.childEnvironment();
+        if (c.home == Home::Unset) {
+            std::erase_if(environment, [](const std::string& entry) {
+                return entry.rfind("TALLOWICK_HOME=", 0) == 0 || entry.rfind("TALLOWICK_KEYCHAIN_DIR=", 0) == 0
+                    || entry.rfind("XDG_DATA_HOME=", 0) == 0;
+            });
+            for (const char* name : { "HOME", "TALLOWICK_HOME", "TALLOWICK_KEYCHAIN_DIR", "XDG_DATA_HOME" })
+                environment.push_back(name);
+        }
+        // The folder at fault is left as it was; a home that can be used was claimed.
+        const std::string untouched = c.keychainOtherUsers ? keychain : home.home();
+        const FolderSnapshot before({ untouched });
+        LoopbackServer server;
+        auto run = ChildProcess::run(WithoutRootRights::command(headless(home, server.appBaseURL())), environment);
+
+        std::string says = c.says;
+        for (const auto& [mark, path] : { std::pair { std::string("$H"), home.home() }, std::pair { std::string("$K"), keychain } })
+            for (auto at = says.find(mark); at != std::string::npos; at = says.find(mark, at + path.size()))
+                says.replace(at, mark.size(), path);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(says), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("/tmp/.local"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("terminate called"), std::string::npos) << run.output;
+        EXPECT_EQ(server.requestCount(), 0u);
+        const FolderSnapshot after({ untouched });
+        EXPECT_TRUE(after == before) << "before:\n" << before.describe() << "after:\n" << after.describe();
+        ::chmod(home.home().c_str(), 0700);
+        ::chmod(keychain.c_str(), 0700);
+    }
+}
+
+// A home on a disk that cannot take a save at the first start, read-only or full: the
+// launch stops with the disk's own cause and what to do. A read-only home was named
+// "No such file or directory", and a full one only showed as a login refused.
+TEST(HomeAtStart, AHomeOnADiskThatTakesNoSaveStopsTheLaunchWithTheDisksCause)
+{
+    TempHome home;
+    // A mount namespace of this thread's own: the small file systems are seen here and
+    // by the apps started from here only, and go with the process.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "cannot mount a file system of the test's own here: " << std::strerror(errno);
+    static const struct {
+        const char* name;
+        std::function<bool(const std::string& disk)> make;
+        std::string says; // "$H" is the home
+    } cases[] = {
+        { "read-only",
+            [](const std::string& disk) {
+                return ::mount("tallowick-ro", disk.c_str(), "tmpfs", 0, "size=256k") == 0
+                    && std::filesystem::create_directory(disk + "/home")
+                    && ::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+            },
+            "tallowick: cannot write in the home $H (its lock, $H/lock): Read-only file system; its file system is read-only; "
+            "start with --home on a folder you can write" },
+        { "full",
+            [](const std::string& disk) {
+                if (::mount("tallowick-full", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+                    return false;
+                std::filesystem::create_directory(disk + "/home");
+                std::ofstream filler(disk + "/filler", std::ios::binary);
+                const std::string block(4096, 'f');
+                while (filler.write(block.data(), block.size()) && filler.flush()) { }
+                return true;
+            },
+            "tallowick: cannot write in the home $H: No space left on device; its disk is full; free some space there, or "
+            "start with --home on a folder you can write" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string disk = home.root() + "/" + c.name;
+        std::filesystem::create_directories(disk);
+        if (!c.make(disk))
+            GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
+        struct Unmount {
+            std::string at;
+            ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+        } unmount { disk };
+        const std::string appHome = disk + "/home";
+        LoopbackServer server;
+        auto run = ChildProcess::run(headless(home, server.appBaseURL()), environmentFor(home, appHome, home.keychain()));
+        std::string says = c.says;
+        for (auto at = says.find("$H"); at != std::string::npos; at = says.find("$H", at + appHome.size()))
+            says.replace(at, 2, appHome);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(says), std::string::npos) << run.output;
+        EXPECT_EQ(server.requestCount(), 0u);
+    }
+}
