@@ -174,10 +174,10 @@ TEST(HtmlDocument, KeepsTheAttributesAfterADuplicatedOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HtmlDocument document = parsed(body(c.markup));
-        auto body = std::find_if(document.nodes().begin(), document.nodes().end(), [](const auto& node) { return node.tag == "body"; });
-        ASSERT_NE(body, document.nodes().end());
-        ASSERT_FALSE(body->children.empty());
-        EXPECT_EQ(document.nodes()[body->children[0]].attributes, c.attributes);
+        auto bodyNode = std::find_if(document.nodes().begin(), document.nodes().end(), [](const auto& node) { return node.tag == "body"; });
+        ASSERT_NE(bodyNode, document.nodes().end());
+        ASSERT_FALSE(bodyNode->children.empty());
+        EXPECT_EQ(document.nodes()[bodyNode->children[0]].attributes, c.attributes);
     }
     HtmlDocument link = parsed(body("<a hidden hidden href=/x id=link>go</a>"));
     ASSERT_EQ(link.blocks().size(), 1u);
@@ -459,6 +459,7 @@ TEST(GumboArena, HoldsBackOtherSignalsForTheLengthOfARun)
         auto limit = std::chrono::steady_clock::now() + ParseGate::waitLimit;
         while (g_otherHandlerEntries == 0 && !heldBackOn(thread, SIGUSR1) && std::chrono::steady_clock::now() < limit)
             std::this_thread::yield();
+        EXPECT_TRUE(g_otherHandlerEntries > 0 || heldBackOn(thread, SIGUSR1)) << "the signal reached neither the handler nor the run's thread";
         if (everyRun)
             GumboArena::endAllRuns();
         else
