@@ -103,9 +103,8 @@ void X11ClipboardReader::ask(unsigned long target)
     armDeadline();
 }
 
-void X11ClipboardReader::noteEvent(const _XEvent& any)
+void X11ClipboardReader::noteEvent(const XEvent& event)
 {
-    const XEvent& event = reinterpret_cast<const XEvent&>(any);
     if (m_stage == Stage::Idle || !m_window || !m_connection.isConnected())
         return;
     if (event.type == SelectionNotify) {

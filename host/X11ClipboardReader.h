@@ -84,7 +84,6 @@ private:
     unsigned long m_property { 0 };
     Stage m_stage { Stage::Idle };
     unsigned long m_target { 0 };
-    unsigned long m_partsType { 0 };
     std::string m_parts;
     Done m_done;
     platform::TimerId m_deadline { 0 };
