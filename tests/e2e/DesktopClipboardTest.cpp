@@ -228,9 +228,9 @@ TEST_F(DesktopClipboard, APasteTakesTheOwnersLateAnswerAndLeavesTheClipboardWith
 
 // A paste that gets no text in time is dropped, saying why, and leaves everything as it
 // was: the clipboard with its owner, the field empty, the window answering. Its owner
-// either does not answer within the app's limit (an answer after it is not pasted
-// either) or answers with more than the app takes. A paste still waiting when the window
-// closes goes with it.
+// either does not answer within the app's limit (an answer after it is pasted neither
+// then nor for a later paste) or answers with more than the app takes. A paste still
+// waiting when the window closes goes with it.
 TEST_F(DesktopClipboard, APasteWithoutTextInTimeIsDroppedAndLeavesTheClipboardAsItWas)
 {
     enum class Owner { Silent, TooMuch };
@@ -261,6 +261,11 @@ TEST_F(DesktopClipboard, APasteWithoutTextInTimeIsDroppedAndLeavesTheClipboardAs
         ASSERT_TRUE(m_app->waitForOutput(c.said))
             << "the app did not say why nothing was pasted\n" << everything();
         EXPECT_TRUE(owner->stillOwns()) << "the clipboard was taken from its owner";
+        // The next paste asks anew, and an answer to the first that comes now is not
+        // taken for it.
+        ASSERT_TRUE(click(loginPassword));
+        ASSERT_TRUE(xdotool({ "key", "ctrl+v" }));
+        ASSERT_TRUE(owner->waitForRequest(ChildProcess::patience)) << "the app did not ask for the clipboard again\n" << everything();
         if (c.kind == Owner::Silent)
             owner->answer(*request, "13800138000", "UTF8_STRING");
 
@@ -271,10 +276,7 @@ TEST_F(DesktopClipboard, APasteWithoutTextInTimeIsDroppedAndLeavesTheClipboardAs
         auto form = login(server);
         EXPECT_EQ(form["account"], "13900139000");
         EXPECT_EQ(form["password"], "pw");
-
-        ASSERT_TRUE(click(loginPassword));
-        ASSERT_TRUE(xdotool({ "key", "ctrl+v" }));
-        ASSERT_TRUE(owner->waitForRequest(ChildProcess::patience)) << "the app did not ask for the clipboard again\n" << everything();
+        // The second paste is still waiting as the window closes.
         closeAndEnd();
         EXPECT_TRUE(owner->stillOwns());
         owner.reset();
