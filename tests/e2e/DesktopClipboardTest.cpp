@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 
 using namespace testing_support;
 using namespace std::chrono_literals;
@@ -20,6 +22,10 @@ namespace {
 const platform::Point loginPhone { 175, 207 };
 const platform::Point loginPassword { 175, 248 };
 const platform::Point loginTap { 233, 313 };
+// Where the fields draw their text (in the fields' grey), clear of each other.
+const Rect phoneText { 67.5, 184, 215, 40 };
+const Rect passwordText { 67.5, 232, 215, 34 };
+const ShotImage::Rgb textGrey { 50, 50, 50 };
 
 // The desktop's clipboard is read with xclip, as another program on the desktop would
 // paste it, or owned by the test itself (ClipboardOwner), which answers as it is told.
@@ -61,6 +67,24 @@ protected:
             if (!screenshot())
                 return ::testing::AssertionFailure() << "the window stopped answering\n" << everything();
         return ::testing::AssertionSuccess();
+    }
+
+    // Screenshots until the field shows more text than it did (`before` pixels of the
+    // text's grey): a paste has landed once its owner's answer came.
+    ::testing::AssertionResult showsMoreText(const Rect& field, int before)
+    {
+        auto deadline = std::chrono::steady_clock::now() + ChildProcess::patience;
+        int now = before;
+        while (std::chrono::steady_clock::now() < deadline) {
+            auto image = screenshot();
+            if (!image || !image->isLoaded())
+                return ::testing::AssertionFailure() << "no screenshot\n" << everything();
+            now = image->count(textGrey, field);
+            if (now > before + 100)
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the field did not show the pasted text (" << now << " pixels of its grey, " << before
+                                             << " before)\n" << everything();
     }
 
     void closeAndEnd()
@@ -145,10 +169,16 @@ TEST_F(DesktopClipboard, PasteKeysPasteTheDesktopClipboardIntoTheFocusedField)
             owned = held();
         ASSERT_TRUE(owned) << "xclip (Debian's xclip package) did not take the clipboard\n" << owner.errors();
 
+        // A paste lands once the owner has answered: each is seen on screen before the
+        // next step, as a person would look.
+        auto empty = screenshot();
+        ASSERT_TRUE(empty && empty->isLoaded()) << everything();
         ASSERT_TRUE(click(loginPhone));
         ASSERT_TRUE(xdotool({ "key", c.keys }));
+        ASSERT_TRUE(showsMoreText(phoneText, empty->count(textGrey, phoneText)));
         ASSERT_TRUE(click(loginPassword));
         ASSERT_TRUE(xdotool({ "key", c.keys }));
+        ASSERT_TRUE(showsMoreText(passwordText, empty->count(textGrey, passwordText)));
         auto form = login(server);
         EXPECT_EQ(form["account"], "13800138000");
         EXPECT_EQ(form["password"], "138 0013 8000");
@@ -294,6 +324,11 @@ TEST_F(DesktopClipboard, APasteLandsInTheFieldItWasAskedInOncePerPress)
     openLogin(server, false);
     if (IsSkipped() || HasFatalFailure())
         return;
+    // The first login fails and leaves the screen; the second succeeds and replaces it.
+    auto logins = std::make_shared<std::atomic<int>>(0);
+    server.handle(LoopbackServer::actionPath("login"), [logins](const RecordedRequest&) {
+        return ScriptedReply::json(++*logins == 1 ? R"({"result":11002})" : R"({"result":10000})");
+    });
     ClipboardOwner owner(m_display->name());
     ASSERT_TRUE(owner.isReady()) << owner.problem();
 
@@ -310,7 +345,6 @@ TEST_F(DesktopClipboard, APasteLandsInTheFieldItWasAskedInOncePerPress)
     EXPECT_EQ(form["account"], "13800138000");
     EXPECT_EQ(form["password"], "138 0013 8000138 0013 8000");
 
-    server.replyToAction("login", ScriptedReply::json(R"({"result":10000})"));
     ASSERT_TRUE(click(loginPassword));
     ASSERT_TRUE(xdotool({ "key", "ctrl+v" }));
     request = owner.waitForRequest(ChildProcess::patience);
