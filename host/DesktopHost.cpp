@@ -112,6 +112,8 @@ private:
 
 DesktopHost::~DesktopHost()
 {
+    // Gone before the window and SDL, whichever way run() ended.
+    m_clipboard.reset();
     RunLoop::main().setWakeupHandler(nullptr);
     Animator::shared().setFrameHandler(nullptr);
     // Errors that the last requests drew (a window destroyed from outside) reach the
