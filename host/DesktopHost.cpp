@@ -98,6 +98,8 @@ private:
     int m_wakePipe[2] { -1, -1 };
     Uint32 m_wakeEvent { 0 };
     std::unique_ptr<StopSignals> m_signals;
+    // Made once the window is up; let go when run() returns, before the window and SDL.
+    std::unique_ptr<DesktopClipboard> m_clipboard;
     // Set once the window, the connection and the wake-up pipe are made: until then a
     // stop signal is only noted, and the loop ends at its first look.
     std::atomic<bool> m_opened { false };
@@ -110,6 +112,8 @@ private:
 
 DesktopHost::~DesktopHost()
 {
+    // Gone before the window and SDL, whichever way run() ended.
+    m_clipboard.reset();
     RunLoop::main().setWakeupHandler(nullptr);
     Animator::shared().setFrameHandler(nullptr);
     // Errors that the last requests drew (a window destroyed from outside) reach the
@@ -247,8 +251,7 @@ int DesktopHost::run()
     if (!open())
         return 1;
     m_opened.store(true, std::memory_order_release);
-    // Uninstalled when run() returns, before the window and SDL go.
-    DesktopClipboard clipboard;
+    m_clipboard = std::make_unique<DesktopClipboard>(m_x11.get());
     auto& loop = RunLoop::main();
     loop.useRealClock();
     // Work posted from other threads (server replies) and stop signals wake the wait.
@@ -301,7 +304,9 @@ int DesktopHost::run()
         // Whatever woke the loop (input, a reply, a timer) may change the screen.
         m_frameWanted = true;
     }
-    return end();
+    int status = end();
+    m_clipboard.reset();
+    return status;
 }
 
 // Every way out comes here, with the loop ended and nothing torn down yet: says why,
@@ -384,6 +389,8 @@ void DesktopHost::handle(const SDL_Event& event)
     case SDL_SYSWMEVENT:
         if (m_x11 && event.syswm.msg)
             m_x11->noteEvent(*event.syswm.msg);
+        if (m_clipboard && event.syswm.msg)
+            m_clipboard->noteEvent(*event.syswm.msg);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -429,7 +436,7 @@ void DesktopHost::handleKey(const SDL_KeyboardEvent& key)
     bool shift = (key.keysym.mod & KMOD_SHIFT) && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
     if ((key.keysym.sym == SDLK_v && control) || (key.keysym.sym == SDLK_INSERT && shift)) {
         if (!keysTakenByAModalPiece())
-            UIDriver::paste();
+            m_clipboard->paste();
         return;
     }
     switch (key.keysym.sym) {

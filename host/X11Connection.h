@@ -39,6 +39,9 @@ public:
     Trouble trouble() const { return m_trouble; }
     const std::string& troubleText() const { return m_troubleText; }
     bool isConnected() const { return m_trouble != Trouble::ConnectionLost; }
+    // The connection itself, for what the host asks of the display beside SDL (the
+    // clipboard's reader); nothing may be asked once !isConnected().
+    Display* display() const { return m_display; }
 
     // Once the host has stopped on a refused request: whether it was the window's
     // destruction after all, which shows in many errors (asks the server).

@@ -61,6 +61,8 @@ protected:
         m_app = std::make_unique<ChildProcess>(std::vector<std::string> { TALLOWICK_BINARY, "--scale", "2", "--screen", "320x568",
                                                    "--shots", m_home.root() + "/shots", "--server", serverURL },
             environment);
+        // A new app's shots are counted from its first.
+        m_shots = 0;
         if (!m_app->started())
             return ::testing::AssertionFailure() << "the command did not start";
         if (!m_app->waitForOutput("tallowick: mouse = finger"))
