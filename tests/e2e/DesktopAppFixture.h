@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/UserDefaults.h"
 #include "tests/e2e/ShotImage.h"
 #include "tests/e2e/VirtualDisplay.h"
 #include "tests/support/ChildProcess.h"
@@ -50,6 +51,17 @@ protected:
             return;
         if (!m_display->startWindowManager(m_home.root() + "/window-manager"))
             GTEST_SKIP() << "no window manager on the X server: " << m_display->problem();
+    }
+
+    // The account a signed-in app starts with: its guide seen and its phone number kept,
+    // written to the test's home before the app is launched on it.
+    static void storeSignedIn(const std::string& phoneNumber)
+    {
+        auto& defaults = platform::UserDefaults::standard();
+        defaults.setObject("isGuided", platform::Value("YES"));
+        defaults.setObject("isLogined", platform::Value("YES"));
+        defaults.setObject("phoneNumber", platform::Value(phoneNumber));
+        defaults.synchronize();
     }
 
     // Starts the app against the server and waits until its window shows.

@@ -102,11 +102,7 @@ TEST_F(DesktopClipboard, CopyPutsTheInvitationCodeOnTheDesktopClipboard)
 {
     LoopbackServer server;
     server.replyToAction("getMyShareDetail", ScriptedReply::json(R"({"inviteKey":"K7Q2","friendShareRate":"0.1;0.05;0.02"})"));
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setObject("isGuided", platform::Value("YES"));
-    defaults.setObject("isLogined", platform::Value("YES"));
-    defaults.setObject("phoneNumber", platform::Value("13700000000"));
-    defaults.synchronize();
+    storeSignedIn("13700000000");
     ASSERT_TRUE(launch(server.appBaseURL()));
 
     ASSERT_TRUE(click({ 280, 543 })); // the friends tab

@@ -1,6 +1,5 @@
 #include "tests/e2e/DesktopAppFixture.h"
 #include "tests/support/LoopbackServer.h"
-#include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +72,7 @@ TEST_F(LongPageWindow, TheWheelAndADragScrollTheMallsRecordPage)
     server.replyToAction("getDuibaLoginUrl", ScriptedReply::jsonOf(platform::Value { { "url", server.url("/long") } }));
     server.reply("/long", { 200, "text/html; charset=utf-8", longPage() });
     server.reply("/row", { 200, "text/html; charset=utf-8", "<title>商品</title><p>商品</p>" });
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.setObject("isGuided", platform::Value("YES"));
-    defaults.setObject("isLogined", platform::Value("YES"));
-    defaults.setObject("phoneNumber", platform::Value("13700000000"));
-    defaults.synchronize();
+    storeSignedIn("13700000000");
     ASSERT_TRUE(launch(server.appBaseURL()));
 
     ASSERT_TRUE(click({ 296, 42 })); // the personal centre
