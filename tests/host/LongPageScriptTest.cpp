@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tests/support/KeyWindow.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempHome.h"
 
@@ -75,13 +76,7 @@ class LongPageScript : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Application::resetShared();
-        auto& device = AppEnvironment::shared().mutableDevice();
-        device.screenWidth = 320;
-        device.screenHeight = 480;
-        window = std::make_shared<Window>(Rect { 0, 0, 320, 480 });
-        window->setBackgroundColor(Color::white());
-        window->makeKeyAndVisible();
+        window = testing_support::freshKeyWindow(320, 480);
         std::string html = "<title>兑换记录</title><body>";
         for (int row = 1; row <= 300; ++row)
             html += row % 10 == 5 ? "<p><a href=\"/row?n=" + std::to_string(row) + "\">商品 " + std::to_string(row) + "</a></p>" : "<p>第" + std::to_string(row) + "行</p>";

@@ -13,6 +13,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tests/support/KeyWindow.h"
 #include "tests/support/TempHome.h"
 
 #include <cairo.h>
@@ -30,13 +31,7 @@ class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Application::resetShared();
-        auto& device = AppEnvironment::shared().mutableDevice();
-        device.screenWidth = 320;
-        device.screenHeight = 480;
-        window = std::make_shared<Window>(Rect { 0, 0, 320, 480 });
-        window->setBackgroundColor(Color::white());
-        window->makeKeyAndVisible();
+        window = testing_support::freshKeyWindow(320, 480);
 
         login = std::make_shared<Button>(ButtonType::Custom, Rect { 20, 300, 280, 40 });
         login->setTag(3);

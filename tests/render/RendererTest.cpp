@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Window.h"
 #include "tests/support/HeapInUse.h"
+#include "tests/support/KeyWindow.h"
 #include "tests/support/TempHome.h"
 
 #include <cairo.h>
@@ -90,13 +91,7 @@ class RendererTest : public ::testing::TestWithParam<double> {
 protected:
     void SetUp() override
     {
-        Application::resetShared();
-        auto& device = AppEnvironment::shared().mutableDevice();
-        device.screenWidth = 320;
-        device.screenHeight = 480;
-        window = std::make_shared<Window>(Rect { 0, 0, 320, 480 });
-        window->setBackgroundColor(Color::white());
-        window->makeKeyAndVisible();
+        window = testing_support::freshKeyWindow(320, 480);
     }
     void TearDown() override
     {

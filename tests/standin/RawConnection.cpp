@@ -1,5 +1,7 @@
 #include "tests/standin/RawConnection.h"
 
+#include "tests/support/SendAll.h"
+
 #include <arpa/inet.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
@@ -35,15 +37,7 @@ RawConnection::~RawConnection()
 
 bool RawConnection::send(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        ssize_t sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(sent));
-    }
-    return true;
+    return testing_support::sendAll(m_socket, bytes);
 }
 
 bool RawConnection::untouched() const

@@ -1,6 +1,7 @@
 #include "tests/support/RawHttpServer.h"
 
 #include "platform/foundation/Text.h"
+#include "tests/support/SendAll.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -51,15 +52,7 @@ bool RawHttpServer::Connection::readRequest()
 
 bool RawHttpServer::Connection::write(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        ssize_t sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(sent));
-    }
-    return true;
+    return testing_support::sendAll(m_socket, bytes);
 }
 
 void RawHttpServer::Connection::reset()
