@@ -1,7 +1,6 @@
 #include "tests/standin/ScratchFolder.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 ScratchFolder::ScratchFolder()
 {
@@ -24,13 +23,4 @@ ScratchFolder::~ScratchFolder()
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
     fs::remove_all(m_path, ignored);
-}
-
-std::vector<std::string> ScratchFolder::withoutRootsRights(std::vector<std::string> arguments)
-{
-    if (::geteuid() != 0)
-        return arguments;
-    std::vector<std::string> command { "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--" };
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return command;
 }

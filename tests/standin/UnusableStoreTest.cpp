@@ -1,6 +1,7 @@
 #include "tests/standin/ScratchFolder.h"
 #include "tests/standin/StandinRuns.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/WithoutRootRights.h"
 #include "tools/standin-server/standin/StandinServer.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,11 @@ TEST(StandinUnusableStore, ADamagedStoreIsRefusedAtStart)
 // Run without root's rights, whom no mode stops.
 TEST(StandinUnusableStore, AStoreItMayNotWriteIsRefusedAtStart)
 {
+    using testing_support::WithoutRootRights;
     namespace fs = std::filesystem;
+    std::string why;
+    if (!WithoutRootRights::available(why))
+        GTEST_SKIP() << why;
     const struct {
         const char* name;
         fs::perms folderMode;
@@ -114,8 +119,8 @@ TEST(StandinUnusableStore, AStoreItMayNotWriteIsRefusedAtStart)
         fs::permissions(file, test.fileMode);
         fs::permissions(dataDir, test.folderMode);
 
-        testing_support::ChildProcess command(ScratchFolder::withoutRootsRights(
-            { standin_runs::standinBinary(), "--port", "0", "--data-dir", dataDir.string() }));
+        testing_support::ChildProcess command(
+            WithoutRootRights::command({ standin_runs::standinBinary(), "--port", "0", "--data-dir", dataDir.string() }));
         ASSERT_TRUE(command.started());
         EXPECT_EQ(command.waitForExit(), 1);
         std::string said = test.said;
