@@ -36,6 +36,8 @@ std::string part(const Url& url, CURLUPart which)
     return out;
 }
 
+// The variable's value, "" when unset; libcurl's curl_getenv reads one set to "" as unset
+// too, so "" is never a proxy or a no-proxy list.
 std::string environment(const char* name)
 {
     const char* value = std::getenv(name);
@@ -77,13 +79,16 @@ ProxyRoute ProxyRoute::forURL(const std::string& text)
     std::string own = scheme + "_proxy";
     std::string names[] = { own, scheme == "http" ? std::string() : Text::uppercase(own), "all_proxy", "ALL_PROXY" };
     for (const auto& name : names) {
-        if (name.empty() || !std::getenv(name.c_str()))
+        std::string value = name.empty() ? std::string() : environment(name.c_str());
+        if (value.empty())
             continue;
-        route.m_proxy = withoutCredentials(environment(name.c_str()));
+        route.m_proxy = withoutCredentials(value);
         route.m_variable = name;
         break;
     }
-    route.m_noProxy = std::getenv("no_proxy") ? environment("no_proxy") : environment("NO_PROXY");
+    route.m_noProxy = environment("no_proxy");
+    if (route.m_noProxy.empty())
+        route.m_noProxy = environment("NO_PROXY");
     return route;
 }
 

@@ -160,6 +160,49 @@ TEST_F(ProxyRouteTest, OtherHostsStillGoThroughTheUsersProxy)
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
+// libcurl reads a variable set to "" as unset, so the next one in its order counts: the
+// app's no-proxy list keeps the user's NO_PROXY, and the log names the proxy used.
+TEST_F(ProxyRouteTest, AVariableSetEmptyIsUnset)
+{
+    const std::string host = "pelmora-proxy-test.invalid";
+    const std::string url = "http://" + host + "/app188/login.kvel";
+    const struct {
+        std::vector<std::pair<const char*, std::string>> variables; // "{proxy}": the test's proxy
+        bool throughProxy; // else straight, where the name does not resolve
+        std::string description; // "{proxy}" again
+    } cases[] = {
+        { { { "http_proxy", "{proxy}" }, { "no_proxy", "" }, { "NO_PROXY", host } }, false,
+            "via proxy {proxy} (http_proxy), unless no_proxy \"" + host + "\" covers the host" },
+        { { { "http_proxy", "" }, { "all_proxy", "{proxy}" } }, true, "via proxy {proxy} (all_proxy)" },
+        { { { "all_proxy", "" }, { "ALL_PROXY", "{proxy}" } }, true, "via proxy {proxy} (ALL_PROXY)" },
+    };
+    auto withProxy = [this](std::string text) {
+        if (auto at = text.find("{proxy}"); at != std::string::npos)
+            text.replace(at, 7, proxy.url());
+        return text;
+    };
+    for (const auto& c : cases) {
+        std::string set;
+        environment.clear();
+        for (const auto& [name, value] : c.variables) {
+            environment.set(name, withProxy(value));
+            set += std::string(name) + "=" + value + " ";
+        }
+        SCOPED_TRACE(set);
+        std::size_t seen = proxy.requestLines().size();
+        auto fetched = fetch(url);
+        if (c.throughProxy) {
+            EXPECT_EQ(fetched.posted, R"(["proxy"])");
+            EXPECT_EQ(fetched.got, R"(["proxy"])");
+            EXPECT_EQ(proxy.requestLines().size(), seen + 2);
+        } else {
+            EXPECT_NE(fetched.got.find("Could not resolve host: " + host), std::string::npos) << fetched.got;
+            EXPECT_EQ(proxy.requestLines().size(), seen);
+        }
+        EXPECT_EQ(ProxyRoute::forURL(url).description(), withProxy(c.description));
+    }
+}
+
 // A redirect followed for a request to another host goes straight once it leads to
 // this machine.
 TEST_F(ProxyRouteTest, ARedirectToThisMachineGoesStraight)
