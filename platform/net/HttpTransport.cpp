@@ -61,7 +61,8 @@ void relax()
 }
 
 // libcurl's own words for a failure, with what they leave out: the system's reason for a
-// connection that could not be made, and the cap a reply ran into.
+// connection that could not be made, and the cap a reply ran into. Some of them quote the
+// proxy as the environment gave it, its password too, which never goes into a log.
 std::string errorText(CURL* easy, CURLcode code, const Running& running)
 {
     if (running.tooLarge)
@@ -73,7 +74,7 @@ std::string errorText(CURL* easy, CURLcode code, const Running& running)
         if (text.find(reason) == std::string::npos)
             text += " (" + reason + ")";
     }
-    return text;
+    return ProxyRoute::withoutProxyCredentials(text);
 }
 
 const char* const networkClosed = "cancelled: the network was closed";

@@ -2,11 +2,13 @@
 
 #include "platform/foundation/Text.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <curl/curl.h>
 #include <memory>
 #include <netinet/in.h>
+#include <vector>
 
 namespace platform {
 
@@ -42,6 +44,24 @@ std::string environment(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// The text without what lies between a scheme's "//" (or its start) and its last "@",
+// whether or not libcurl reads it as a URL.
+std::string withoutUserInfo(const std::string& text)
+{
+    auto at = text.rfind('@');
+    if (at == std::string::npos)
+        return text;
+    auto scheme = text.find("://");
+    std::size_t from = scheme != std::string::npos && scheme < at ? scheme + 3 : 0;
+    return text.substr(0, from) + text.substr(at + 1);
+}
+
+void replaceAll(std::string& text, const std::string& what, const std::string& with)
+{
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
 }
 
 bool isLoopbackHost(std::string host)
@@ -114,17 +134,46 @@ std::string ProxyRoute::description() const
 std::string ProxyRoute::withoutCredentials(const std::string& text)
 {
     Url url = parsed(text);
-    if (!url) {
-        // Unreadable, it may still hold "user:password@" in front of a host.
-        auto at = text.rfind('@');
-        return at == std::string::npos ? text : text.substr(at + 1);
-    }
+    if (!url) // Unreadable, it may still hold "user:password@" in front of a host.
+        return withoutUserInfo(text);
     if (part(url, CURLUPART_USER).empty() && part(url, CURLUPART_PASSWORD).empty())
         return text;
     curl_url_set(url.get(), CURLUPART_USER, nullptr, 0);
     curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
     std::string out = part(url, CURLUPART_URL);
     return out.empty() ? text : out;
+}
+
+std::string ProxyRoute::withoutProxyCredentials(const std::string& cause)
+{
+    std::string text = cause;
+    // libcurl reads the variables as a transfer connects, a redirect's by its own scheme,
+    // so any of them may be the one it quotes; the longest go first, so that none is
+    // taken for a part of a longer one.
+    std::vector<std::string> values;
+    for (const char* name : { "http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY" }) {
+        std::string value = environment(name);
+        if (!value.empty() && withoutCredentials(value) != value)
+            values.push_back(value);
+    }
+    std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const auto& value : values)
+        replaceAll(text, value, withoutCredentials(value));
+    // Whatever else is quoted loses the "user:password@" it holds: from the quote or the
+    // scheme's "//" before an "@" to the last "@" before the closing quote.
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+        auto opening = text.find_last_of("'\"", at);
+        if (opening == std::string::npos)
+            continue;
+        auto closing = text.find(text[opening], at);
+        if (closing == std::string::npos)
+            continue;
+        std::string quoted = text.substr(opening + 1, closing - opening - 1);
+        std::string shown = withoutUserInfo(quoted);
+        text.replace(opening + 1, quoted.size(), shown);
+        at = opening + 1 + shown.size();
+    }
+    return text;
 }
 
 }

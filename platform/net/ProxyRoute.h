@@ -35,6 +35,10 @@ public:
     // The URL without the user and password it may carry, for logs; the text as given
     // when libcurl cannot read it as a URL.
     static std::string withoutCredentials(const std::string& url);
+    // libcurl's words for a failure without the proxy's user and password: some of its
+    // failures quote the proxy value whole ("Unsupported proxy scheme for '...'"). The
+    // values the environment gives and any user and password in a quoted URL go.
+    static std::string withoutProxyCredentials(const std::string& cause);
 
 private:
     bool m_loopback { false };

@@ -228,3 +228,31 @@ TEST_F(ProxyRouteTest, TheProxyIsNamedWithoutItsCredentials)
     EXPECT_EQ(ProxyRoute::withoutCredentials("http://bob:pw@pelmora.invalid:8818/app188/"), "http://pelmora.invalid:8818/app188/");
     EXPECT_EQ(ProxyRoute::withoutCredentials("http://127.0.0.1:8818/app188/"), "http://127.0.0.1:8818/app188/");
 }
+
+// Some of libcurl's failures quote the proxy whole, as the environment gave it; a log
+// gets them without its user and password, however the value is written.
+TEST_F(ProxyRouteTest, AFailureQuotingTheProxyLosesItsCredentials)
+{
+    const struct {
+        const char* variable; // nullptr: none set
+        const char* value;
+        const char* cause;
+        const char* logged;
+    } cases[] = {
+        { "http_proxy", "ftp://alice:hun'ter2@127.0.0.1:3128", "Unsupported proxy scheme for 'ftp://alice:hun'ter2@127.0.0.1:3128'",
+            "Unsupported proxy scheme for 'ftp://127.0.0.1:3128/'" },
+        // A redirect to https reads libcurl's https variables.
+        { "HTTPS_PROXY", "socks9://alice:hun'ter2@127.0.0.1", "Unsupported proxy scheme for 'socks9://alice:hun'ter2@127.0.0.1'",
+            "Unsupported proxy scheme for 'socks9://127.0.0.1/'" },
+        { nullptr, "", "Unsupported proxy syntax in 'http://alice:hunter2@127.0.0.1:99999': Bad port number",
+            "Unsupported proxy syntax in 'http://127.0.0.1:99999': Bad port number" },
+        { nullptr, "", "Unsupported proxy syntax in 'alice@127.0.0.1:3128'", "Unsupported proxy syntax in '127.0.0.1:3128'" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        environment.clear();
+        if (c.variable)
+            environment.set(c.variable, c.value);
+        EXPECT_EQ(ProxyRoute::withoutProxyCredentials(c.cause), c.logged);
+    }
+}

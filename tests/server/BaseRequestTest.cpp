@@ -263,6 +263,11 @@ TEST_F(BaseRequestTest, AFailureIsLoggedWithItsAddressAndItsCause)
         { "no such host", elsewhere, {}, nullptr, { "pelmora-request-test.invalid", "esolv" } },
         { "no answer in time", server.appBaseURL(), ScriptedReply::unanswered(), nullptr, { "timed out: Operation timed out after " } },
         { "dead proxy", elsewhere, {}, "http://alice:hunter2@127.0.0.1:1", { "connection failed: ", "port 1", "Connection refused", "; via proxy http://127.0.0.1:1/ (http_proxy)" } },
+        // libcurl quotes these proxies whole, as the environment gave them.
+        { "proxy of a scheme libcurl does not take", elsewhere, {}, "ftp://alice:hunter2@127.0.0.1:3128",
+            { "connection failed: Unsupported proxy scheme for 'ftp://127.0.0.1:3128/'", "; via proxy ftp://127.0.0.1:3128/ (http_proxy)" } },
+        { "proxy libcurl cannot read", elsewhere, {}, "http://alice:hun ter2@127.0.0.1:3128",
+            { "Unsupported proxy syntax in 'http://127.0.0.1:3128'", "; via proxy http://127.0.0.1:3128 (http_proxy)" } },
         { "server error", server.appBaseURL(), ScriptedReply::failure("database is locked"), nullptr, { "unacceptable status: HTTP 500" } },
         { "not JSON", server.appBaseURL(), ScriptedReply(200, "text/html", "<html>13800000000</html>"), nullptr, { "invalid JSON: syntax error at byte 1 of 24" } },
         { "not an object", server.appBaseURL(), ScriptedReply::json(R"("13800000000")"), nullptr, { "invalid JSON: a string at the top, not an object or array" } },
@@ -287,7 +292,7 @@ TEST_F(BaseRequestTest, AFailureIsLoggedWithItsAddressAndItsCause)
         ASSERT_EQ(line.rfind(start, 0), 0u) << line;
         for (const auto& part : c.cause)
             EXPECT_NE(line.find(part, start.size()), std::string::npos) << part << " in: " << line;
-        for (const char* secret : { "secret-pw", "13800000000", "hunter2", "alice" })
+        for (const char* secret : { "secret-pw", "13800000000", "hunter2", "hun ter2", "alice" })
             EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in: " << line;
     }
 }
