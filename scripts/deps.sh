@@ -3,7 +3,7 @@
 PACKAGES=(cmake make g++ clang pkg-config ccache
     libcurl4-openssl-dev nlohmann-json3-dev libssl-dev
     libpango1.0-dev libcairo2-dev libpng-dev libfontconfig-dev fonts-wqy-microhei
-    fonts-droid-fallback fonts-urw-base35 fonts-dejavu-core
+    fonts-droid-fallback fonts-urw-base35 fonts-dejavu-core fonts-cwtex-ming
     libsdl2-dev libx11-dev libsqlite3-dev libgumbo-dev libcpp-httplib-dev
     libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev

@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <initializer_list>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -55,10 +56,10 @@ bool coversChinese(FcPattern* font)
     return FcLangSetHasLang(languages, fcText(screenLanguage)) != FcLangDifferentLang;
 }
 
-// Whether a face can stand in for the sans face the screens were made with: not
-// monospace by its own spacing, and not filed under serif or monospace by fontconfig's
-// configuration. A face's rules may come after the catch-all that files every family
-// still without one under sans-serif, so any mention counts, not the first.
+// Whether nothing says a face is not sans: not monospace by its own spacing, and not
+// filed under serif or monospace by fontconfig's configuration. A face's rules may come
+// after the catch-all that files every family still without one under sans-serif, so
+// any mention counts, not the first.
 bool isSans(FcPattern* font, const std::string& family)
 {
     int spacing = FC_PROPORTIONAL;
@@ -75,6 +76,17 @@ bool isSans(FcPattern* font, const std::string& family)
     }
     FcPatternDestroy(pattern);
     return sans;
+}
+
+// The families a request names after fontconfig's rules: for a generic name, the faces
+// the configuration puts under it for the request's language.
+std::set<std::string> familiesNamedBy(FcPattern* request)
+{
+    std::set<std::string> named;
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(request, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        named.insert(reinterpret_cast<const char*>(name));
+    return named;
 }
 
 // The installed face for the screens' Latin letters; empty when there is no font at all.
@@ -106,36 +118,45 @@ const FontFamily& FontFamily::shared()
 FontFamily FontFamily::choose()
 {
     FcPattern* request = requestFor({ madeWithFace, "sans-serif" }, screenLanguage);
+    std::set<std::string> namedSans = familiesNamedBy(request);
     FcResult result = FcResultNoMatch;
     FcFontSet* sorted = FcFontSort(nullptr, request, FcFalse, nullptr, &result);
     FcPatternDestroy(request);
 
-    // Fontconfig's order, best first; a face it files under serif or monospace only when
-    // no sans face covers Chinese.
+    // Fontconfig's order, best first. A face draws the Latin letters as well only when
+    // fontconfig's sans-serif for Chinese names it and nothing files it under serif or
+    // monospace. The catch-all files a face that no rule names under sans-serif whatever
+    // its letters look like, sans (Droid Sans Fallback, whose rule Debian leaves off) and
+    // serif (cwTeX Ming; Noto Serif CJK, which its rules name under serif alone) alike:
+    // such a face draws only the Chinese, taken before one filed under serif or monospace.
     FontFamily choice;
-    std::string firstCovering;
+    std::string unnamedFace;
+    std::string serifOrMonospaceFace;
     for (int i = 0; sorted && i < sorted->nfont && choice.m_chineseFace.empty(); ++i) {
         FcPattern* font = sorted->fonts[i];
         std::string family = coversChinese(font) ? familyOf(font) : std::string();
         if (family.empty())
             continue;
-        if (family == madeWithFace || isSans(font, family))
+        bool sans = isSans(font, family);
+        if (family == madeWithFace || (sans && namedSans.contains(family)))
             choice.m_chineseFace = family;
-        else if (firstCovering.empty())
-            firstCovering = family;
+        else if (sans && unnamedFace.empty())
+            unnamedFace = family;
+        else if (!sans && serifOrMonospaceFace.empty())
+            serifOrMonospaceFace = family;
     }
     if (sorted)
         FcFontSetDestroy(sorted);
 
     // Named faces, so that Pango takes each for what it is asked and not a face that a
     // generic name's rules would put first. A sans Chinese face goes first, its own Latin
-    // letters fitting with it; a serif or monospace one draws only the Chinese.
+    // letters fitting with it; any other draws only the Chinese.
     std::vector<std::string> order;
     if (!choice.m_chineseFace.empty())
         order = { choice.m_chineseFace, latinFace() };
     else {
-        choice.m_chineseFace = firstCovering;
-        order = { latinFace(), firstCovering };
+        choice.m_chineseFace = unnamedFace.empty() ? serifOrMonospaceFace : unnamedFace;
+        order = { latinFace(), choice.m_chineseFace };
     }
     for (const auto& family : order)
         if (!family.empty())

@@ -6,9 +6,10 @@ namespace platform {
 
 // The installed faces every text of the app is measured and drawn with, asked of
 // fontconfig once per process. The screens were made with WenQuanYi Micro Hei; where it
-// is not installed, another face that covers Chinese takes its place, a sans one where
-// there is one, and the Latin letters it lacks come from a face of Helvetica's widths
-// where one is installed, so labels laid out for those widths keep their text.
+// is not installed, another face that covers Chinese takes its place, one fontconfig
+// names as sans where there is one, and the Latin letters it lacks come from a face of
+// Helvetica's widths where one is installed, so labels laid out for those widths keep
+// their text. Any other face draws only the Chinese.
 class FontFamily {
 public:
     // The choice of this process. The first call makes it and, when no installed face

@@ -119,7 +119,9 @@ std::size_t occurrences(const std::string& text, const std::string& part)
 // put behind it for Latin text, and the Latin letters in DejaVu Sans, wider than the
 // screens were laid out for, so fixed labels were cut ("3.9…"). Now the Chinese face is
 // a sans face that covers Chinese, and Latin comes from a face of Helvetica's widths
-// where one is installed.
+// where one is installed. A serif face that no rule names, fontconfig files under
+// sans-serif; when it was the only one covering Chinese, it drew the Latin letters serif
+// too. Now such a face draws only the Chinese.
 TEST(FontChoice, ChineseIsDrawnWithAnInstalledSansFaceThatCoversIt)
 {
     static const struct {
@@ -139,6 +141,8 @@ TEST(FontChoice, ChineseIsDrawnWithAnInstalledSansFaceThatCoversIt)
             "Droid Sans Fallback", "DejaVu Sans" },
         { "only a monospace face covers Chinese", { "WenQuanYi Micro Hei Mono", "DejaVu Sans" }, "WenQuanYi Micro Hei",
             "WenQuanYi Micro Hei Mono", "DejaVu Sans" },
+        { "only a serif face covers Chinese, one that no rule files under serif", { "cwTeXMing", "DejaVu Serif", "DejaVu Sans" }, "",
+            "cwTeXMing", "DejaVu Sans" },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.machine);
