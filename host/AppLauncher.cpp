@@ -123,6 +123,12 @@ std::optional<HomeLock> AppLauncher::claimHome(std::ostream& err)
             << "; quit that app first, or start this one with --home on another folder" << std::endl;
         return std::nullopt;
     }
+    if (lock.state() == HomeLock::State::Failed && lock.error() == ELOOP) {
+        err << "tallowick: cannot lock the home " << home << ": its lock " << lock.path()
+            << " is a symbolic link, which the app does not follow; remove the link, or start with --home on another folder"
+            << std::endl;
+        return std::nullopt;
+    }
     if (lock.state() == HomeLock::State::Failed) {
         err << "tallowick: cannot write in the home " << home << " (its lock, " << lock.path() << "): " << cause(lock.error()) << "; "
             << remedy(lock.error(), otherHome) << std::endl;

@@ -249,6 +249,43 @@ TEST(HomeAtStart, AFolderThisUserMayNotUseStopsTheLaunchWithItsLine)
     }
 }
 
+// A link named `lock` in the home, to a file of the user's or to nowhere: the app opened
+// it as its lock, truncated its target (or made one where it pointed) and wrote its
+// process id there. The launch stops instead, saying so, and leaves the link and its
+// target as they were.
+TEST(HomeAtStart, ALinkInPlaceOfTheLockStopsTheLaunch)
+{
+    static const struct {
+        const char* name;
+        bool targetThere;
+    } cases[] = {
+        { "a link to a file of the user's", true },
+        { "a link to nowhere", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const std::string target = home.root() + "/notes.txt";
+        if (c.targetThere)
+            std::ofstream(target) << "the user's notes\n";
+        const std::string lock = home.home() + "/lock";
+        std::filesystem::create_symlink(target, lock);
+        LoopbackServer server;
+        auto run = ChildProcess::run(headless(home, server.appBaseURL()), home.childEnvironment());
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("tallowick: cannot lock the home " + home.home() + ": its lock " + lock
+                      + " is a symbolic link, which the app does not follow; remove the link, or start with --home on another folder"),
+            std::string::npos)
+            << run.output;
+        EXPECT_EQ(server.requestCount(), 0u);
+        EXPECT_TRUE(std::filesystem::is_symlink(lock));
+        if (c.targetThere)
+            EXPECT_EQ(platform::AtomicFile::read(target), "the user's notes\n");
+        else
+            EXPECT_FALSE(std::filesystem::exists(target));
+    }
+}
+
 // A home on a disk that cannot take a save at the first start, read-only or full: the
 // launch stops with the disk's own cause and what to do. A read-only home was named
 // "No such file or directory", and a full one only showed as a login refused.
