@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <sys/stat.h>
 #include <system_error>
@@ -137,19 +138,21 @@ std::optional<HomeLock> AppLauncher::claimHome(std::ostream& err)
 
     // Both folders must take a save now: a device identifier that cannot be kept makes
     // the server refuse the login after a registration, and the cause would show only
-    // then, if at all.
+    // then, if at all. The keychain's check is one of the folder's writers: an app on
+    // another home cleaning up the shared folder meanwhile leaves its file alone.
     const struct {
         const char* name;
         const std::string& path;
+        std::function<int()> tryWriting;
         std::string elsewhere;
     } folders[] = {
-        { "home", home, otherHome },
-        { "keychain folder", keychain, "set TALLOWICK_KEYCHAIN_DIR to a folder you can write" },
+        { "home", home, [&home] { return AtomicFile::tryWritingIn(home); }, otherHome },
+        { "keychain folder", keychain, [] { return Keychain::tryWriting(); }, "set TALLOWICK_KEYCHAIN_DIR to a folder you can write" },
     };
     for (const auto& folder : folders) {
         int error = AtomicFile::makeFolders(folder.path);
         if (error == 0)
-            error = AtomicFile::tryWritingIn(folder.path);
+            error = folder.tryWriting();
         if (error != 0) {
             err << "tallowick: cannot write in the " << folder.name << " " << folder.path << ": " << cause(error) << "; "
                 << remedy(error, folder.elsewhere) << std::endl;
