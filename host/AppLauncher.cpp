@@ -90,10 +90,13 @@ void AppLauncher::configureEnvironment(const HostOptions& options)
         std::filesystem::path home = std::filesystem::absolute(options.home, ec);
         std::string folder = ec ? options.home : home.string();
         environment.setHomeDirectory(folder);
+        environment.setHomeNamedByUser(true);
         // The keychain outlives the app's home on a phone; it sits beside the home here,
         // unless the environment names one.
-        if (!std::getenv("TALLOWICK_KEYCHAIN_DIR"))
+        if (!std::getenv("TALLOWICK_KEYCHAIN_DIR")) {
             environment.setKeychainDirectory(folder + ".keychain");
+            environment.setKeychainNamedByUser(false);
+        }
     }
     if (!options.serverURL.empty())
         environment.setServerBaseURL(options.serverURL);
@@ -143,11 +146,13 @@ std::optional<HomeLock> AppLauncher::claimHome(std::ostream& err)
     const struct {
         const char* name;
         const std::string& path;
+        bool namedByUser;
         std::function<int()> tryWriting;
         std::string elsewhere;
     } folders[] = {
-        { "home", home, [&home] { return AtomicFile::tryWritingIn(home); }, otherHome },
-        { "keychain folder", keychain, [] { return Keychain::tryWriting(); }, "set TALLOWICK_KEYCHAIN_DIR to a folder you can write" },
+        { "home", home, environment.homeNamedByUser(), [&home] { return AtomicFile::tryWritingIn(home); }, otherHome },
+        { "keychain folder", keychain, environment.keychainNamedByUser(), [] { return Keychain::tryWriting(); },
+            "set TALLOWICK_KEYCHAIN_DIR to a folder you can write" },
     };
     for (const auto& folder : folders) {
         int error = AtomicFile::makeFolders(folder.path);
@@ -158,8 +163,10 @@ std::optional<HomeLock> AppLauncher::claimHome(std::ostream& err)
                 << remedy(error, folder.elsewhere) << std::endl;
             return std::nullopt;
         }
-        // The user's alone, also when an older version or the user made it.
-        if (::chmod(folder.path.c_str(), 0700) != 0)
+        // A folder the app names itself is the user's alone, also when an older version
+        // left it open. One the user named may be the user's home folder or /tmp: made
+        // 0700 when the app made it, and otherwise kept as the user has it.
+        if (!folder.namedByUser && ::chmod(folder.path.c_str(), 0700) != 0)
             err << "tallowick: cannot make the " << folder.name << " " << folder.path << " private (0700): " << cause(errno) << std::endl;
     }
 

@@ -42,6 +42,19 @@ std::vector<std::string> environmentFor(const TempHome& home, const std::string&
     return environment;
 }
 
+// The environment of a child app whose home and keychain folder are the ones the app
+// names itself, in $XDG_DATA_HOME (TempHome's `data`).
+std::vector<std::string> appNamedFolders(const TempHome& home)
+{
+    std::vector<std::string> environment;
+    for (const auto& entry : home.childEnvironment())
+        if (entry.rfind("TALLOWICK_HOME=", 0) != 0 && entry.rfind("TALLOWICK_KEYCHAIN_DIR=", 0) != 0)
+            environment.push_back(entry);
+    environment.push_back("TALLOWICK_HOME");
+    environment.push_back("TALLOWICK_KEYCHAIN_DIR");
+    return environment;
+}
+
 // The command, headless, playing two steps against the server.
 std::vector<std::string> headless(const TempHome& home, const std::string& serverURL)
 {
@@ -100,7 +113,7 @@ TEST(HomeAtStart, AFreshHomeIsTheUsersAloneAndSavesKeepItSo)
     server.replyToAction("getConfig", ScriptedReply::json(R"({"config":{"inviteLijin":2}})"));
     const std::string appHome = home.root() + "/data/tallowick/home";
     const std::string keychain = home.root() + "/data/tallowick/keychain";
-    auto environment = environmentFor(home, appHome, keychain);
+    auto environment = appNamedFolders(home);
 
     auto first = ChildProcess::run(headless(home, server.appBaseURL()), environment);
     ASSERT_EQ(first.status, 0) << first.output;
@@ -120,6 +133,73 @@ TEST(HomeAtStart, AFreshHomeIsTheUsersAloneAndSavesKeepItSo)
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_NE(platform::AtomicFile::read(defaults).value_or("").find("\"lijin\": 3"), std::string::npos) << "saved again";
     EXPECT_EQ(notTheUsersAlone({ appHome, keychain }), std::vector<std::string> {});
+}
+
+// A folder the user named may hold more than the app's: the user's home folder, or /tmp
+// with its 1777 that lets every user make files there. The app makes it when it is
+// missing, but never changes the mode of one that is there, whichever way it was named;
+// the folder the app names itself beside it is the user's alone at each start. Each
+// named folder was made 0700: `--home ~` closed the user's home folder to others and,
+// as root, `--home /tmp` took /tmp's 1777.
+TEST(HomeAtStart, AFolderTheUserNamedKeepsItsMode)
+{
+    enum class Way { Option, HomeVariable, KeychainVariable, SettingsHome, SettingsKeychain };
+    static const struct {
+        const char* name;
+        Way way;
+        unsigned mode; // 0: not there yet, made by the app
+    } cases[] = {
+        { "--home", Way::Option, 01777 },
+        { "--home on a folder not there yet", Way::Option, 0 },
+        { "TALLOWICK_HOME", Way::HomeVariable, 0755 },
+        { "TALLOWICK_KEYCHAIN_DIR", Way::KeychainVariable, 0750 },
+        { "homeDirectory in the user's settings file", Way::SettingsHome, 0711 },
+        { "keychainDirectory in the user's settings file", Way::SettingsKeychain, 0755 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        Umask usual(022);
+        LoopbackServer server;
+        const std::string named = home.root() + "/named";
+        const std::string settings = home.root() + "/settings.json";
+        auto environment = appNamedFolders(home);
+        environment.push_back("TALLOWICK_SETTINGS=" + settings);
+        auto command = headless(home, server.appBaseURL());
+        // The folder the app names itself beside the user's, as an older version left it.
+        const bool namesTheKeychain = c.way == Way::KeychainVariable || c.way == Way::SettingsKeychain;
+        std::string appNamed = home.root() + "/data/tallowick/" + (namesTheKeychain ? "home" : "keychain");
+        switch (c.way) {
+        case Way::Option:
+            command.insert(command.end(), { "--home", named });
+            appNamed = named + ".keychain";
+            break;
+        case Way::HomeVariable:
+            environment.push_back("TALLOWICK_HOME=" + named);
+            break;
+        case Way::KeychainVariable:
+            environment.push_back("TALLOWICK_KEYCHAIN_DIR=" + named);
+            break;
+        case Way::SettingsHome:
+            std::ofstream(settings) << R"({"homeDirectory":")" << named << R"("})";
+            break;
+        case Way::SettingsKeychain:
+            std::ofstream(settings) << R"({"keychainDirectory":")" << named << R"("})";
+            break;
+        }
+        std::filesystem::create_directories(appNamed);
+        ASSERT_EQ(::chmod(appNamed.c_str(), 0755), 0);
+        if (c.mode != 0) {
+            std::filesystem::create_directories(named);
+            ASSERT_EQ(::chmod(named.c_str(), c.mode), 0);
+        }
+
+        auto run = ChildProcess::run(command, environment);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_FALSE(std::filesystem::is_empty(named)) << "the app used the folder";
+        EXPECT_EQ(modeOf(named), c.mode != 0 ? c.mode : 0700u) << std::oct << modeOf(named);
+        EXPECT_EQ(modeOf(appNamed), 0700u) << std::oct << modeOf(appNamed);
+    }
 }
 
 // Saves cut short by a crash (kill -9) leave their temporary files, copies of the phone
