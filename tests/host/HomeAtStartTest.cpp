@@ -241,20 +241,16 @@ TEST(HomeAtStart, TheTemporaryFilesOfSavesCutShortGoAtTheNextStart)
 // A folder the app cannot use, for a user without root's rights: the launch stops at
 // once with a line that says which folder, why (the system's own cause) and what to do,
 // before any request and without writing anything. Each went on before: registration
-// then login failed with a new device identifier at each request, a keychain folder
-// the user could not read ended the app with an uncaught exception, and without HOME
-// the account went to a folder every user shares.
+// then login failed with a new device identifier at each request, and a keychain folder
+// the user could not read ended the app with an uncaught exception.
 TEST(HomeAtStart, AFolderThisUserMayNotUseStopsTheLaunchWithItsLine)
 {
     std::string why;
     if (!WithoutRootRights::available(why))
         GTEST_SKIP() << why;
-    const passwd* nobody = ::getpwuid(WithoutRootRights::uid());
-    ASSERT_TRUE(nobody && nobody->pw_dir);
-    const std::string userHome = nobody->pw_dir;
     const std::string mayNotWrite = "Permission denied; this user may not write there; give it to this user, or ";
     const bool asRoot = ::geteuid() == 0;
-    enum class Home { OtherUsers, ReadableOnly, Own, Unset };
+    enum class Home { OtherUsers, ReadableOnly, Own };
     static const struct {
         const char* name;
         Home home;
@@ -267,14 +263,9 @@ TEST(HomeAtStart, AFolderThisUserMayNotUseStopsTheLaunchWithItsLine)
             "tallowick: cannot write in the home $H (its lock, $H/lock): " + mayNotWrite + "start with --home on a folder you can write" },
         { "a keychain folder this user may not read or write", Home::Own, true,
             "tallowick: cannot write in the keychain folder $K: " + mayNotWrite + "set TALLOWICK_KEYCHAIN_DIR to a folder you can write" },
-        { "no HOME", Home::Unset, false, "tallowick: cannot make the home " + userHome + "/.local/share/tallowick/home: " },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.home == Home::Unset && !asRoot) {
-            // This user's own home folder would be the app's.
-            continue;
-        }
         TempHome home;
         ASSERT_EQ(::chmod(home.root().c_str(), 0755), 0);
         const std::string keychain = home.keychain();
@@ -293,25 +284,15 @@ TEST(HomeAtStart, AFolderThisUserMayNotUseStopsTheLaunchWithItsLine)
             ASSERT_EQ(::chmod(home.home().c_str(), 0555), 0);
             break;
         case Home::Own:
-        case Home::Unset:
             ASSERT_TRUE(give(home.home()));
             break;
         }
         ASSERT_TRUE(c.keychainOtherUsers ? takeAway(keychain) : give(keychain));
-        auto environment = home.childEnvironment();
-        if (c.home == Home::Unset) {
-            std::erase_if(environment, [](const std::string& entry) {
-                return entry.rfind("TALLOWICK_HOME=", 0) == 0 || entry.rfind("TALLOWICK_KEYCHAIN_DIR=", 0) == 0
-                    || entry.rfind("XDG_DATA_HOME=", 0) == 0;
-            });
-            for (const char* name : { "HOME", "TALLOWICK_HOME", "TALLOWICK_KEYCHAIN_DIR", "XDG_DATA_HOME" })
-                environment.push_back(name);
-        }
         // The folder at fault is left as it was; a home that can be used was claimed.
         const std::string untouched = c.keychainOtherUsers ? keychain : home.home();
         const FolderSnapshot before({ untouched });
         LoopbackServer server;
-        auto run = ChildProcess::run(WithoutRootRights::command(headless(home, server.appBaseURL())), environment);
+        auto run = ChildProcess::run(WithoutRootRights::command(headless(home, server.appBaseURL())), home.childEnvironment());
 
         std::string says = c.says;
         for (const auto& [mark, path] : { std::pair { std::string("$H"), home.home() }, std::pair { std::string("$K"), keychain } })
@@ -319,7 +300,6 @@ TEST(HomeAtStart, AFolderThisUserMayNotUseStopsTheLaunchWithItsLine)
                 says.replace(at, mark.size(), path);
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find(says), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("/tmp/.local"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("terminate called"), std::string::npos) << run.output;
         EXPECT_EQ(server.requestCount(), 0u);
         const FolderSnapshot after({ untouched });
@@ -327,6 +307,41 @@ TEST(HomeAtStart, AFolderThisUserMayNotUseStopsTheLaunchWithItsLine)
         ::chmod(home.home().c_str(), 0700);
         ::chmod(keychain.c_str(), 0700);
     }
+}
+
+// Without HOME (and no --home), the app's folders are in the home folder that the
+// password database gives the user, as other programs take it; they went to
+// .local/share in the system's temporary folder, where every user of the machine
+// reached them and a second user read the first one's account. Run as a user whose
+// entry names a home folder that is not there (nobody's /nonexistent), the launch stops
+// naming it. Only a test run as root can do that: as any other user, the app would take
+// that user's own home folder.
+TEST(HomeAtStart, WithoutHOMETheHomeIsThePasswordDatabasesEntry)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run the app as another user (nobody): as this user, the app would take this user's own home folder";
+    std::string why;
+    if (!WithoutRootRights::available(why))
+        GTEST_SKIP() << why;
+    const passwd* nobody = ::getpwuid(WithoutRootRights::uid());
+    ASSERT_TRUE(nobody && nobody->pw_dir);
+    const std::string userHome = nobody->pw_dir;
+    TempHome home;
+    // Its script readable by nobody, so that an app that took another folder would go on.
+    ASSERT_EQ(::chmod(home.root().c_str(), 0755), 0);
+    auto environment = home.childEnvironment();
+    std::erase_if(environment, [](const std::string& entry) {
+        return entry.rfind("TALLOWICK_HOME=", 0) == 0 || entry.rfind("TALLOWICK_KEYCHAIN_DIR=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0;
+    });
+    for (const char* name : { "HOME", "TALLOWICK_HOME", "TALLOWICK_KEYCHAIN_DIR", "XDG_DATA_HOME" })
+        environment.push_back(name);
+    LoopbackServer server;
+    auto run = ChildProcess::run(WithoutRootRights::command(headless(home, server.appBaseURL())), environment);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("tallowick: cannot make the home " + userHome + "/.local/share/tallowick/home: "), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("/tmp/.local"), std::string::npos) << run.output;
+    EXPECT_EQ(server.requestCount(), 0u);
 }
 
 // A link named `lock` in the home, to a file of the user's or to nowhere: the app opened
