@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <sys/stat.h>
 #include <system_error>
@@ -89,10 +90,13 @@ void AppLauncher::configureEnvironment(const HostOptions& options)
         std::filesystem::path home = std::filesystem::absolute(options.home, ec);
         std::string folder = ec ? options.home : home.string();
         environment.setHomeDirectory(folder);
+        environment.setHomeNamedByUser(true);
         // The keychain outlives the app's home on a phone; it sits beside the home here,
         // unless the environment names one.
-        if (!std::getenv("TALLOWICK_KEYCHAIN_DIR"))
+        if (!std::getenv("TALLOWICK_KEYCHAIN_DIR")) {
             environment.setKeychainDirectory(folder + ".keychain");
+            environment.setKeychainNamedByUser(false);
+        }
     }
     if (!options.serverURL.empty())
         environment.setServerBaseURL(options.serverURL);
@@ -123,6 +127,12 @@ std::optional<HomeLock> AppLauncher::claimHome(std::ostream& err)
             << "; quit that app first, or start this one with --home on another folder" << std::endl;
         return std::nullopt;
     }
+    if (lock.state() == HomeLock::State::Failed && lock.error() == ELOOP) {
+        err << "tallowick: cannot lock the home " << home << ": its lock " << lock.path()
+            << " is a symbolic link, which the app does not follow; remove the link, or start with --home on another folder"
+            << std::endl;
+        return std::nullopt;
+    }
     if (lock.state() == HomeLock::State::Failed) {
         err << "tallowick: cannot write in the home " << home << " (its lock, " << lock.path() << "): " << cause(lock.error()) << "; "
             << remedy(lock.error(), otherHome) << std::endl;
@@ -131,26 +141,32 @@ std::optional<HomeLock> AppLauncher::claimHome(std::ostream& err)
 
     // Both folders must take a save now: a device identifier that cannot be kept makes
     // the server refuse the login after a registration, and the cause would show only
-    // then, if at all.
+    // then, if at all. The keychain's check is one of the folder's writers: an app on
+    // another home cleaning up the shared folder meanwhile leaves its file alone.
     const struct {
         const char* name;
         const std::string& path;
+        bool namedByUser;
+        std::function<int()> tryWriting;
         std::string elsewhere;
     } folders[] = {
-        { "home", home, otherHome },
-        { "keychain folder", keychain, "set TALLOWICK_KEYCHAIN_DIR to a folder you can write" },
+        { "home", home, environment.homeNamedByUser(), [&home] { return AtomicFile::tryWritingIn(home); }, otherHome },
+        { "keychain folder", keychain, environment.keychainNamedByUser(), [] { return Keychain::tryWriting(); },
+            "set TALLOWICK_KEYCHAIN_DIR to a folder you can write" },
     };
     for (const auto& folder : folders) {
         int error = AtomicFile::makeFolders(folder.path);
         if (error == 0)
-            error = AtomicFile::tryWritingIn(folder.path);
+            error = folder.tryWriting();
         if (error != 0) {
             err << "tallowick: cannot write in the " << folder.name << " " << folder.path << ": " << cause(error) << "; "
                 << remedy(error, folder.elsewhere) << std::endl;
             return std::nullopt;
         }
-        // The user's alone, also when an older version or the user made it.
-        if (::chmod(folder.path.c_str(), 0700) != 0)
+        // A folder the app names itself is the user's alone, also when an older version
+        // left it open. One the user named may be the user's home folder or /tmp: made
+        // 0700 when the app made it, and otherwise kept as the user has it.
+        if (!folder.namedByUser && ::chmod(folder.path.c_str(), 0700) != 0)
             err << "tallowick: cannot make the " << folder.name << " " << folder.path << " private (0700): " << cause(errno) << std::endl;
     }
 

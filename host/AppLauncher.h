@@ -22,9 +22,10 @@ public:
     static void configureEnvironment(const HostOptions&);
     // Makes the home this process's for as long as it runs, before anything in it is
     // read: takes the home's lock, checks that the home and the keychain folder take a
-    // save (made 0700, the user's alone), and removes the temporary files of saves cut
-    // short there. Answers the lock to hold; or nothing, after saying on `err` which
-    // folder cannot be used (or which process holds the home), why and what to do.
+    // save (the user's alone, 0700, unless the user named a folder that was there), and
+    // removes the temporary files of saves cut short there. Answers the lock to hold; or
+    // nothing, after saying on `err` which folder cannot be used (or which process holds
+    // the home), why and what to do.
     static std::optional<platform::HomeLock> claimHome(std::ostream& err);
     // Plugs a fetcher of plain http pictures into the image loader unless something
     // already did.

@@ -27,9 +27,10 @@ void MyTool::removeObjectForKey(const std::string& key)
     defaults.removeObject(key);
     // Keys are removed by a logout: one that stays on disk (the phone number, the payout
     // account) is back at the next start, so the user hears that the logout did not
-    // take it away.
+    // take it away. Each key has its own save, and any later save that goes through
+    // writes the whole file without it: the line says no more than that.
     if (!defaults.synchronize())
-        Log::write("tallowick: cannot remove " + key + " from " + defaults.filePath() + ": the file keeps what it held");
+        Log::write("tallowick: cannot remove " + key + " from " + defaults.filePath() + ": the file may hold it until a later save goes through");
 }
 
 bool MyTool::isEmpty(const OptionalValue& object)

@@ -92,6 +92,8 @@ void AppEnvironment::load()
     std::string data = dataHome();
     m_home = data.empty() ? std::string() : data + "/tallowick/home";
     m_keychain = data.empty() ? std::string() : data + "/tallowick/keychain";
+    m_homeNamedByUser = false;
+    m_keychainNamedByUser = false;
     m_serverBaseURL.clear();
     m_bundle = {};
     m_device = {};
@@ -100,34 +102,42 @@ void AppEnvironment::load()
     m_services = Value::object();
     m_all = Value::object();
 
-    apply(readSettings(resourcePath("settings.json")));
+    apply(readSettings(resourcePath("settings.json")), false);
     std::string userFile = env("TALLOWICK_SETTINGS");
     if (userFile.empty() && !configHome().empty())
         userFile = configHome() + "/tallowick/settings.json";
     if (!userFile.empty())
-        apply(readSettings(userFile));
+        apply(readSettings(userFile), true);
 
-    if (auto v = env("TALLOWICK_HOME"); !v.empty())
+    if (auto v = env("TALLOWICK_HOME"); !v.empty()) {
         m_home = v;
+        m_homeNamedByUser = true;
+    }
     if (auto v = env("TALLOWICK_SERVER_URL"); !v.empty())
         m_serverBaseURL = v;
-    if (auto v = env("TALLOWICK_KEYCHAIN_DIR"); !v.empty())
+    if (auto v = env("TALLOWICK_KEYCHAIN_DIR"); !v.empty()) {
         m_keychain = v;
+        m_keychainNamedByUser = true;
+    }
 }
 
-void AppEnvironment::apply(const Value& s)
+void AppEnvironment::apply(const Value& s, bool byUser)
 {
     auto text = [](const Value& object, const char* key, std::string& out) {
-        if (object.is_object() && object.contains(key) && object[key].is_string())
-            out = object[key].get<std::string>();
+        if (!object.is_object() || !object.contains(key) || !object[key].is_string())
+            return false;
+        out = object[key].get<std::string>();
+        return true;
     };
     auto number = [](const Value& object, const char* key, double& out) {
         if (object.is_object() && object.contains(key) && object[key].is_number())
             out = object[key].get<double>();
     };
     m_all.update(s);
-    text(s, "homeDirectory", m_home);
-    text(s, "keychainDirectory", m_keychain);
+    if (text(s, "homeDirectory", m_home))
+        m_homeNamedByUser = byUser;
+    if (text(s, "keychainDirectory", m_keychain))
+        m_keychainNamedByUser = byUser;
     text(s, "serverBaseURL", m_serverBaseURL);
     if (s.contains("bundle")) {
         const auto& b = s["bundle"];

@@ -42,6 +42,14 @@ public:
     void setHomeDirectory(std::string path) { m_home = std::move(path); }
     const std::string& keychainDirectory() const { return m_keychain; }
     void setKeychainDirectory(std::string path) { m_keychain = std::move(path); }
+    // Whether the user named the folder (the user's settings file, the environment, the
+    // host's --home) rather than the app taking its own place for it. A folder the user
+    // named may hold more than the app's (the user's home folder, /tmp): its mode is the
+    // user's to choose.
+    bool homeNamedByUser() const { return m_homeNamedByUser; }
+    void setHomeNamedByUser(bool named) { m_homeNamedByUser = named; }
+    bool keychainNamedByUser() const { return m_keychainNamedByUser; }
+    void setKeychainNamedByUser(bool named) { m_keychainNamedByUser = named; }
     const std::string& serverBaseURL() const { return m_serverBaseURL; }
     void setServerBaseURL(std::string url) { m_serverBaseURL = std::move(url); }
     std::string resourceDirectory() const;
@@ -65,10 +73,13 @@ public:
 
 private:
     AppEnvironment();
-    void apply(const Value& settings);
+    // `byUser`: the user's settings file, whose folders the user named.
+    void apply(const Value& settings, bool byUser);
 
     std::string m_home;
     std::string m_keychain;
+    bool m_homeNamedByUser { false };
+    bool m_keychainNamedByUser { false };
     std::string m_serverBaseURL;
     BundleInfo m_bundle;
     DeviceInfo m_device;

@@ -37,6 +37,18 @@ std::function<void()>& beforeRenameHook()
     return hook;
 }
 
+// Runs the test's hook, if one is set, once.
+void runBeforeRenameHook()
+{
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(hookMutex());
+        hook.swap(beforeRenameHook());
+    }
+    if (hook)
+        hook();
+}
+
 constexpr const char* kTemporaryMark = ".tmp-";
 constexpr std::size_t kSuffixLength = 10;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -235,13 +247,7 @@ AtomicFile::NewFile save(const std::string& path, const std::string& data, bool 
     }
     if (g_failBeforeRename.exchange(false))
         return NewFile::Failed; // the temporary file stays behind, as after a crash
-    std::function<void()> hook;
-    {
-        std::lock_guard lock(hookMutex());
-        hook.swap(beforeRenameHook());
-    }
-    if (hook)
-        hook();
+    runBeforeRenameHook();
     if (int error = putInPlace(temporary, path, onlyNew)) {
         if (onlyNew && error == EEXIST) {
             ::unlink(temporary.c_str());
@@ -343,6 +349,7 @@ int AtomicFile::tryWritingIn(const std::string& folder)
     int error = writeAll(fd, "tallowick\n", step);
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    runBeforeRenameHook();
     if (::unlink(temporary.c_str()) != 0 && error == 0)
         error = errno;
     return error;

@@ -47,7 +47,8 @@ public:
     // a failing disk's would.
     static void failNextFolderFlush(int error);
     // Test hook: runs once, on the writing thread, when the next write is about to put
-    // its file in place, as another process acting at that moment would.
+    // its file in place, or the next write check to remove its file, as another process
+    // acting at that moment would.
     static void beforeNextRename(std::function<void()> action);
 };
 

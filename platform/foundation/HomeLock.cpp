@@ -36,8 +36,10 @@ HomeLock HomeLock::take(const std::string& home)
 {
     HomeLock lock;
     lock.m_path = home + "/lock";
-    // Opened without truncating: when another app holds it, what it wrote stays.
-    lock.m_fd = ::open(lock.m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Opened without truncating: when another app holds it, what it wrote stays. Never
+    // through a link (ELOOP): the holder truncates the file and writes in it, which would
+    // land in whatever file the link names.
+    lock.m_fd = ::open(lock.m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock.m_fd < 0) {
         lock.m_error = errno;
         return lock;

@@ -15,7 +15,8 @@ class HomeLock {
 public:
     enum class State { Held, InUse, Failed };
 
-    // Takes the home's lock, never waiting for it. The home folder must exist.
+    // Takes the home's lock, never waiting for it. The home folder must exist. A link
+    // in the lock's place is not followed: Failed, with ELOOP.
     static HomeLock take(const std::string& home);
 
     HomeLock(HomeLock&& other) noexcept;

@@ -151,6 +151,14 @@ bool Keychain::deleteMatching(const KeychainQuery& query)
     return false;
 }
 
+int Keychain::tryWriting()
+{
+    // The check's file is named as a write's temporary file, and would be taken for a
+    // leftover without the lock.
+    FolderLock lock(FolderLock::Kind::Writing);
+    return AtomicFile::tryWritingIn(AppEnvironment::shared().keychainDirectory());
+}
+
 int Keychain::removeLeftovers()
 {
     FolderLock lock(FolderLock::Kind::Cleaning);

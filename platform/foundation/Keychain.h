@@ -30,6 +30,10 @@ public:
     static bool update(const KeychainQuery&, const std::string& data);
     static std::optional<std::string> copyMatching(const KeychainQuery&);
     static bool deleteMatching(const KeychainQuery&);
+    // Whether an item can be saved in the folder now: a file is made, written, flushed
+    // and removed there as one of the folder's writers, so that an app cleaning up the
+    // folder meanwhile leaves it alone. Returns 0 or the cause, as the disk gave it.
+    static int tryWriting();
     // Removes what writes cut short by a crash left in the folder; not while another
     // app is writing there. Returns how many went.
     static int removeLeftovers();

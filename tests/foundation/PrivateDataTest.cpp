@@ -155,20 +155,31 @@ TEST(Keychain, OfTwoAddsAtOnceTheFirstInPlaceStays)
 }
 
 // The keychain folder is shared with apps on other homes: what their crashes left goes
-// at a start, but not the temporary file of a write under way there.
+// at a start, but not the temporary file of a write under way there, nor that of the
+// write check at another app's start (whose app then stopped, its check's file gone).
 TEST(Keychain, LeftoversGoButNotAWriteUnderWay)
 {
     TempHome home;
     KeychainQuery query { "genp", "idfa", "idfa", "afterFirstUnlock" };
-    AtomicFile::failNextWriteBeforeRename();
-    EXPECT_EQ(Keychain::add(query, "cut short"), KeychainStatus::Failed);
-    int removedMeanwhile = -1;
-    AtomicFile::beforeNextRename([&] { removedMeanwhile = Keychain::removeLeftovers(); });
-    EXPECT_TRUE(Keychain::update(query, "whole"));
-    EXPECT_EQ(removedMeanwhile, 0);
+    static const struct {
+        const char* name;
+        bool (*write)(const KeychainQuery&);
+    } writes[] = {
+        { "an update", [](const KeychainQuery& q) { return Keychain::update(q, "whole"); } },
+        { "a start's write check", [](const KeychainQuery&) { return Keychain::tryWriting() == 0; } },
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        AtomicFile::failNextWriteBeforeRename();
+        EXPECT_EQ(Keychain::add(query, "cut short"), KeychainStatus::Failed);
+        int removedMeanwhile = -1;
+        AtomicFile::beforeNextRename([&] { removedMeanwhile = Keychain::removeLeftovers(); });
+        EXPECT_TRUE(w.write(query));
+        EXPECT_EQ(removedMeanwhile, 0);
+        EXPECT_EQ(Keychain::removeLeftovers(), 1);
+        EXPECT_EQ(Keychain::removeLeftovers(), 0);
+    }
     EXPECT_EQ(Keychain::copyMatching(query), "whole");
-    EXPECT_EQ(Keychain::removeLeftovers(), 1);
-    EXPECT_EQ(Keychain::removeLeftovers(), 0);
 }
 
 // A keychain folder this user may not read or write: an add and a read fail, each with

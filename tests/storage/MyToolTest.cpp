@@ -30,22 +30,29 @@ TEST(MyTool, DefaultsAreWrittenAtOnceAndNothingRemovesTheKey)
     EXPECT_TRUE(MyTool::getObjectForKey("phoneNumber"));
 }
 
-// A logout removes the phone number and the payout account; when the defaults cannot be
-// written, the file keeps them for the next start, and the console says so for each
-// key, whatever the save itself said (its line comes once per file and cause).
+// A logout removes the phone number and the payout account, each with its own save.
+// One that cannot be written is said on the console for its key, whatever the save
+// itself said (its line comes once per file and cause), and the file holds the key
+// then; a later save that goes through writes the whole file without it, so the line
+// never claims that the file keeps it.
 TEST(MyTool, ARemovalThatCannotBeSavedIsSaid)
 {
     testing_support::TempHome home;
     MyTool::saveObject(Value("13800000000"), "phoneNumber");
+    MyTool::saveObject(Value("alipay@example.com"), "aliAccount");
+    const std::string path = UserDefaults::standard().filePath();
     std::vector<std::string> lines;
     Log::setSink([&](const std::string& line) { lines.push_back(line); });
     AtomicFile::failNextWriteBeforeRename();
     MyTool::removeObjectForKey("phoneNumber");
+    EXPECT_NE(AtomicFile::read(path).value_or("").find("13800000000"), std::string::npos);
+    MyTool::removeObjectForKey("aliAccount");
     Log::setSink(nullptr);
-    const std::string path = UserDefaults::standard().filePath();
-    EXPECT_EQ(lines, std::vector<std::string> { "tallowick: cannot remove phoneNumber from " + path + ": the file keeps what it held" });
+    EXPECT_EQ(lines,
+        std::vector<std::string> { "tallowick: cannot remove phoneNumber from " + path + ": the file may hold it until a later save goes through" });
     UserDefaults::resetStandard();
-    EXPECT_EQ(MyTool::getObjectForKey("phoneNumber"), Value("13800000000"));
+    EXPECT_FALSE(MyTool::getObjectForKey("phoneNumber"));
+    EXPECT_FALSE(MyTool::getObjectForKey("aliAccount"));
 }
 
 TEST(MyTool, IsEmpty)
