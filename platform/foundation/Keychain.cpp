@@ -41,9 +41,11 @@ public:
     {
         const std::string& dir = AppEnvironment::shared().keychainDirectory();
         std::string path = dir + "/.lock";
-        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // A link in its place is never followed, lest the open make or take its target.
+        const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+        m_fd = ::open(path.c_str(), flags, 0600);
         if (m_fd < 0 && errno == ENOENT && AtomicFile::makeFolders(dir) == 0)
-            m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            m_fd = ::open(path.c_str(), flags, 0600);
         // Without the lock a write still goes ahead: its own failure, if any, is told.
         if (m_fd < 0)
             return;

@@ -182,6 +182,21 @@ TEST(Keychain, LeftoversGoButNotAWriteUnderWay)
     EXPECT_EQ(Keychain::copyMatching(query), "whole");
 }
 
+// A link in place of the keychain folder's lock is not followed: the lock's open makes
+// nothing at the link's target, and the save goes on without it.
+TEST(Keychain, ALinkInPlaceOfItsLockIsNotFollowed)
+{
+    TempHome home;
+    std::filesystem::create_directories(home.keychain());
+    const std::string target = home.root() + "/made-through-the-link";
+    std::filesystem::create_symlink(target, home.keychain() + "/.lock");
+    KeychainQuery query { "genp", "idfa", "idfa", "afterFirstUnlock" };
+    EXPECT_EQ(Keychain::add(query, "kept"), KeychainStatus::Success);
+    EXPECT_EQ(Keychain::removeLeftovers(), 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+    EXPECT_EQ(Keychain::copyMatching(query), "kept");
+}
+
 // A keychain folder this user may not read or write: an add and a read fail, each with
 // its line on the console, and nothing ends the process (a throwing file call did).
 TEST(Keychain, AFolderThisUserMayNotUseGivesALineAndNoCrash)
