@@ -1,5 +1,6 @@
 #include "host/DesktopClipboard.h"
 
+#include "platform/foundation/AppEnvironment.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/UIDriver.h"
@@ -9,18 +10,22 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <chrono>
 #include <iostream>
 #include <utility>
 
 namespace host {
 
+using platform::AppEnvironment;
 using platform::Application;
 using platform::Pasteboard;
 
 DesktopClipboard::DesktopClipboard(X11Connection* x11)
 {
-    if (x11)
-        m_reader = std::make_unique<X11ClipboardReader>(*x11);
+    if (x11) {
+        std::chrono::duration<double> limit(AppEnvironment::shared().clipboardAnswerSeconds());
+        m_reader = std::make_unique<X11ClipboardReader>(*x11, std::chrono::duration_cast<platform::Duration>(limit));
+    }
     Pasteboard::generalPasteboard().setBackend({
         [](const std::string& text) {
             if (SDL_SetClipboardText(text.c_str()) != 0)
@@ -77,7 +82,8 @@ void DesktopClipboard::textCame(X11ClipboardReader::Result result)
     case Outcome::NoText:
         return; // as with an empty clipboard
     case Outcome::NoAnswer:
-        std::cout << "tallowick: the clipboard's owner did not answer within " << X11ClipboardReader::answerLimit.count()
+        std::cout << "tallowick: the clipboard's owner did not answer within "
+                  << std::chrono::duration<double>(m_reader->answerLimit()).count()
                   << " s; nothing pasted, the clipboard is left as it is" << std::endl;
         return;
     case Outcome::TooLarge:

@@ -46,8 +46,9 @@ struct Property {
 
 }
 
-X11ClipboardReader::X11ClipboardReader(X11Connection& connection)
+X11ClipboardReader::X11ClipboardReader(X11Connection& connection, platform::Duration answerLimit)
     : m_connection(connection)
+    , m_answerLimit(answerLimit)
 {
     if (!connection.isConnected())
         return;
@@ -252,7 +253,7 @@ void X11ClipboardReader::armDeadline()
     auto& loop = RunLoop::main();
     if (m_deadline)
         loop.cancel(m_deadline);
-    m_deadline = loop.postDelayed(answerLimit, [this] {
+    m_deadline = loop.postDelayed(m_answerLimit, [this] {
         m_deadline = 0;
         giveUp();
     });

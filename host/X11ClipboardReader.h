@@ -21,17 +21,13 @@ class X11Connection;
 // one that does not answer within the limit is given up on, never replaced.
 class X11ClipboardReader {
 public:
-    // Past this without a word from the owner (its answer, or the next part of a text in
-    // parts), the read ends without text. An owner under load may take a while; one that
-    // has not answered in this time is taken not to answer.
-    static constexpr std::chrono::seconds answerLimit { 10 };
     // A text larger than this is not taken (a field holds far less).
     static constexpr std::size_t sizeLimit = std::size_t(1) << 20;
 
     enum class Outcome {
         Text,     // the owner's text, in UTF-8
         NoText,   // nobody owns the clipboard, or its owner has no text
-        NoAnswer, // the owner did not answer within answerLimit
+        NoAnswer, // the owner did not answer within the answer limit
         TooLarge, // the owner's text is larger than sizeLimit
     };
     struct Result {
@@ -40,11 +36,15 @@ public:
     };
     using Done = std::function<void(Result)>;
 
-    explicit X11ClipboardReader(X11Connection&);
+    // Past `answerLimit` without a word from the owner (its answer, or the next part of a
+    // text in parts), the read ends without text. An owner under load may take a while;
+    // one that has not answered in this time is taken not to answer.
+    X11ClipboardReader(X11Connection&, platform::Duration answerLimit);
     ~X11ClipboardReader();
     X11ClipboardReader(const X11ClipboardReader&) = delete;
     X11ClipboardReader& operator=(const X11ClipboardReader&) = delete;
 
+    platform::Duration answerLimit() const { return m_answerLimit; }
     bool isReading() const { return m_stage != Stage::Idle; }
     // Asks the owner for its text; `done` runs once, from the host's loop, with what came.
     // One read at a time: none may start while isReading().
@@ -72,6 +72,7 @@ private:
     void armDeadline();
 
     X11Connection& m_connection;
+    platform::Duration m_answerLimit;
     unsigned long m_window { 0 };
     // Windows given up on with a read still open: an owner may write to them yet, so
     // they stay (a few) rather than draw errors on the owner's side.

@@ -5,8 +5,10 @@
 #include "platform/foundation/Log.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <pwd.h>
+#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -55,6 +57,17 @@ std::string dataHome() { return xdgFolder("XDG_DATA_HOME", "/.local/share"); }
 
 std::string configHome() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }
 
+// A paste's wait for the clipboard's owner: some time, and no more than a day (an owner
+// silent that long has gone for good).
+bool takesAsAnswerSeconds(double seconds) { return seconds > 0 && seconds <= AppEnvironment::maximumClipboardAnswerSeconds; }
+
+std::string answerSecondsRule()
+{
+    std::ostringstream rule;
+    rule << "takes more than 0 and at most " << AppEnvironment::maximumClipboardAnswerSeconds << " seconds";
+    return rule.str();
+}
+
 Value readSettings(const std::string& path)
 {
     auto text = AtomicFile::read(path);
@@ -95,6 +108,7 @@ void AppEnvironment::load()
     m_homeNamedByUser = false;
     m_keychainNamedByUser = false;
     m_serverBaseURL.clear();
+    m_clipboardAnswerSeconds = 0;
     m_bundle = {};
     m_device = {};
     m_advertisingIdentifier.clear();
@@ -102,12 +116,13 @@ void AppEnvironment::load()
     m_services = Value::object();
     m_all = Value::object();
 
-    apply(readSettings(resourcePath("settings.json")), false);
+    const std::string defaultsFile = resourcePath("settings.json");
+    apply(readSettings(defaultsFile), defaultsFile, false);
     std::string userFile = env("TALLOWICK_SETTINGS");
     if (userFile.empty() && !configHome().empty())
         userFile = configHome() + "/tallowick/settings.json";
     if (!userFile.empty())
-        apply(readSettings(userFile), true);
+        apply(readSettings(userFile), userFile, true);
 
     if (auto v = env("TALLOWICK_HOME"); !v.empty()) {
         m_home = v;
@@ -119,9 +134,19 @@ void AppEnvironment::load()
         m_keychain = v;
         m_keychainNamedByUser = true;
     }
+    if (auto v = env("TALLOWICK_CLIPBOARD_ANSWER_SECONDS"); !v.empty()) {
+        double seconds = 0;
+        auto [end, problem] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+        if (problem == std::errc() && end == v.data() + v.size() && takesAsAnswerSeconds(seconds))
+            m_clipboardAnswerSeconds = seconds;
+        else
+            Log::write("TALLOWICK_CLIPBOARD_ANSWER_SECONDS " + answerSecondsRule() + ", not '" + v + "'; ignored");
+    }
+    if (m_clipboardAnswerSeconds == 0)
+        Log::write("no settings file gives clipboardAnswerSeconds (" + defaultsFile + " should): a paste on X11 does not wait for the clipboard's owner");
 }
 
-void AppEnvironment::apply(const Value& s, bool byUser)
+void AppEnvironment::apply(const Value& s, const std::string& source, bool byUser)
 {
     auto text = [](const Value& object, const char* key, std::string& out) {
         if (!object.is_object() || !object.contains(key) || !object[key].is_string())
@@ -139,6 +164,13 @@ void AppEnvironment::apply(const Value& s, bool byUser)
     if (text(s, "keychainDirectory", m_keychain))
         m_keychainNamedByUser = byUser;
     text(s, "serverBaseURL", m_serverBaseURL);
+    if (s.contains("clipboardAnswerSeconds")) {
+        const auto& seconds = s["clipboardAnswerSeconds"];
+        if (seconds.is_number() && takesAsAnswerSeconds(seconds.get<double>()))
+            m_clipboardAnswerSeconds = seconds.get<double>();
+        else
+            Log::write("settings file " + source + ": clipboardAnswerSeconds " + answerSecondsRule() + ", not " + seconds.dump() + "; ignored");
+    }
     if (s.contains("bundle")) {
         const auto& b = s["bundle"];
         text(b, "shortVersion", m_bundle.shortVersion);

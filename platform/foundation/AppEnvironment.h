@@ -27,11 +27,12 @@ struct DeviceInfo {
 // Where the app lives and what it knows of its device. Every value is a setting: first
 // the defaults file shipped in resources/, then the user's settings file
 // ($TALLOWICK_SETTINGS, else $XDG_CONFIG_HOME/tallowick/settings.json), then the
-// environment (TALLOWICK_HOME, TALLOWICK_SERVER_URL, TALLOWICK_KEYCHAIN_DIR). Tests and
-// the host may change any of them before launch. Unset, the home and the keychain are
-// tallowick/home and tallowick/keychain in $XDG_DATA_HOME (~/.local/share, the user's
-// home folder taken from HOME or, without it, the password database); both are empty
-// when the user has no home folder.
+// environment (TALLOWICK_HOME, TALLOWICK_SERVER_URL, TALLOWICK_KEYCHAIN_DIR,
+// TALLOWICK_CLIPBOARD_ANSWER_SECONDS). Tests and the host may change any of them before
+// launch. A value out of its bounds is named on the console and the one before it kept.
+// Unset, the home and the keychain are tallowick/home and tallowick/keychain in
+// $XDG_DATA_HOME (~/.local/share, the user's home folder taken from HOME or, without
+// it, the password database); both are empty when the user has no home folder.
 class AppEnvironment {
 public:
     static AppEnvironment& shared();
@@ -52,6 +53,11 @@ public:
     void setKeychainNamedByUser(bool named) { m_keychainNamedByUser = named; }
     const std::string& serverBaseURL() const { return m_serverBaseURL; }
     void setServerBaseURL(std::string url) { m_serverBaseURL = std::move(url); }
+    // How long a paste waits for the clipboard's owner to answer (clipboardAnswerSeconds):
+    // more than 0 and at most maximumClipboardAnswerSeconds; 0 when no settings gave one.
+    double clipboardAnswerSeconds() const { return m_clipboardAnswerSeconds; }
+    void setClipboardAnswerSeconds(double seconds) { m_clipboardAnswerSeconds = seconds; }
+    static constexpr double maximumClipboardAnswerSeconds = 86'400; // a day
     std::string resourceDirectory() const;
     std::string resourcePath(const std::string& name) const;
 
@@ -73,14 +79,16 @@ public:
 
 private:
     AppEnvironment();
-    // `byUser`: the user's settings file, whose folders the user named.
-    void apply(const Value& settings, bool byUser);
+    // `source` names the file in what the console is told; `byUser`: the user's
+    // settings file, whose folders the user named.
+    void apply(const Value& settings, const std::string& source, bool byUser);
 
     std::string m_home;
     std::string m_keychain;
     bool m_homeNamedByUser { false };
     bool m_keychainNamedByUser { false };
     std::string m_serverBaseURL;
+    double m_clipboardAnswerSeconds { 0 };
     BundleInfo m_bundle;
     DeviceInfo m_device;
     std::string m_advertisingIdentifier;

@@ -64,12 +64,14 @@ protected:
         defaults.synchronize();
     }
 
-    // Starts the app against the server and waits until its window shows.
-    ::testing::AssertionResult launch(const std::string& serverURL)
+    // Starts the app against the server, with settings of the test's own in `settings`
+    // ("NAME=value" environment entries), and waits until its window shows.
+    ::testing::AssertionResult launch(const std::string& serverURL, const std::vector<std::string>& settings = {})
     {
         auto environment = m_home.childEnvironment();
         for (auto& entry : m_display->environment())
             environment.push_back(entry);
+        environment.insert(environment.end(), settings.begin(), settings.end());
         m_app = std::make_unique<ChildProcess>(std::vector<std::string> { TALLOWICK_BINARY, "--scale", "2", "--screen", "320x568",
                                                    "--shots", m_home.root() + "/shots", "--server", serverURL },
             environment);

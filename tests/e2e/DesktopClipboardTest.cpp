@@ -27,13 +27,21 @@ const Rect phoneText { 67.5, 184, 215, 40 };
 const Rect passwordText { 67.5, 232, 215, 34 };
 const ShotImage::Rgb textGrey { 50, 50, 50 };
 
+// How long the app waits for the clipboard's owner (TALLOWICK_CLIPBOARD_ANSWER_SECONDS).
+// An owner that answers does so far within this, however late a loaded machine (a
+// sanitizer's build, busy loops) makes its answer reach the app.
+constexpr int answeringOwnersLimit = 600;
+// An owner that never answers is given up on after this, not after the app's default.
+constexpr int silentOwnersLimit = 2;
+
 // The desktop's clipboard is read with xclip, as another program on the desktop would
 // paste it, or owned by the test itself (ClipboardOwner), which answers as it is told.
 class DesktopClipboard : public DesktopAppFixture {
 protected:
     // The app on its login screen, its window focused, on a display of its own (under a
-    // window manager when `managed`).
-    void openLogin(LoopbackServer& server, bool managed)
+    // window manager when `managed`), waiting `answerLimit` seconds for the clipboard's
+    // owner.
+    void openLogin(LoopbackServer& server, bool managed, int answerLimit)
     {
         platform::UserDefaults::standard().setObject("isGuided", platform::Value("YES"));
         platform::UserDefaults::standard().synchronize();
@@ -44,7 +52,7 @@ protected:
         if (IsSkipped())
             return;
         server.replyToAction("login", ScriptedReply::json(R"({"result":11002})"));
-        ASSERT_TRUE(launch(server.appBaseURL()));
+        ASSERT_TRUE(launch(server.appBaseURL(), { "TALLOWICK_CLIPBOARD_ANSWER_SECONDS=" + std::to_string(answerLimit) }));
         ASSERT_TRUE(xdotool({ managed ? "windowactivate" : "windowfocus", "--sync", m_window }));
     }
 
@@ -149,7 +157,7 @@ TEST_F(DesktopClipboard, PasteKeysPasteTheDesktopClipboardIntoTheFocusedField)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         LoopbackServer server;
-        openLogin(server, c.managed);
+        openLogin(server, c.managed, answeringOwnersLimit);
         if (IsSkipped() || HasFatalFailure())
             return;
 
@@ -213,7 +221,7 @@ TEST_F(DesktopClipboard, APasteTakesTheOwnersLateAnswerAndLeavesTheClipboardWith
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         LoopbackServer server;
-        openLogin(server, c.managed);
+        openLogin(server, c.managed, answeringOwnersLimit);
         if (IsSkipped() || HasFatalFailure())
             return;
         // Gone before its server: a connection lost ends the test's process.
@@ -254,24 +262,26 @@ TEST_F(DesktopClipboard, APasteTakesTheOwnersLateAnswerAndLeavesTheClipboardWith
 
 // A paste that gets no text in time is dropped, saying why, and leaves everything as it
 // was: the clipboard with its owner, the field empty, the window answering. Its owner
-// either does not answer within the app's limit (an answer after it is pasted neither
-// then nor for a later paste) or answers with more than the app takes. A paste still
-// waiting when the window closes goes with it.
+// either does not answer within the app's limit, which the app names (an answer after it
+// is pasted neither then nor for a later paste), or answers with more than the app
+// takes. A paste still waiting when the window closes goes with it.
 TEST_F(DesktopClipboard, APasteWithoutTextInTimeIsDroppedAndLeavesTheClipboardAsItWas)
 {
     enum class Owner { Silent, TooMuch };
     const struct {
         const char* how;
         Owner kind;
+        int answerLimit;
         const char* said;
     } cases[] = {
-        { "an owner that does not answer", Owner::Silent, "tallowick: the clipboard's owner did not answer within 10 s" },
-        { "an owner with more than a mebibyte", Owner::TooMuch, "tallowick: the clipboard's text is over 1 MiB" },
+        { "an owner that does not answer", Owner::Silent, silentOwnersLimit,
+            "tallowick: the clipboard's owner did not answer within 2 s; nothing pasted, the clipboard is left as it is" },
+        { "an owner with more than a mebibyte", Owner::TooMuch, answeringOwnersLimit, "tallowick: the clipboard's text is over 1 MiB" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         LoopbackServer server;
-        openLogin(server, false);
+        openLogin(server, false, c.answerLimit);
         if (IsSkipped() || HasFatalFailure())
             return;
         // Gone before its server: a connection lost ends the test's process.
@@ -302,7 +312,8 @@ TEST_F(DesktopClipboard, APasteWithoutTextInTimeIsDroppedAndLeavesTheClipboardAs
         auto form = login(server);
         EXPECT_EQ(form["account"], "13900139000");
         EXPECT_EQ(form["password"], "pw");
-        // The second paste is still waiting as the window closes.
+        // The second paste is still waiting as the window closes (the silent owner's may
+        // have been given up on by then).
         closeAndEnd();
         EXPECT_TRUE(owner->stillOwns());
         owner.reset();
@@ -317,7 +328,7 @@ TEST_F(DesktopClipboard, APasteWithoutTextInTimeIsDroppedAndLeavesTheClipboardAs
 TEST_F(DesktopClipboard, APasteLandsInTheFieldItWasAskedInOncePerPress)
 {
     LoopbackServer server;
-    openLogin(server, false);
+    openLogin(server, false, answeringOwnersLimit);
     if (IsSkipped() || HasFatalFailure())
         return;
     // The first login fails and leaves the screen; the second succeeds and replaces it.

@@ -92,7 +92,7 @@ TEST_F(DesktopWindow, EveryWayOutEndsInOrderWithARequestInFlight)
         // window; asked twice, it does not wait for them.
         { "display stopped answering, then Ctrl-C and SIGTERM",
             [this] {
-                m_display->freeze();
+                ASSERT_TRUE(m_display->freeze());
                 m_app->signal(SIGINT);
                 m_app->signal(SIGTERM);
             },

@@ -27,7 +27,7 @@ TEST_F(OneWindowPerHome, ASecondLaunchEndsAtOnceAndAKilledWindowLeavesNoHold)
     LoopbackServer server;
     ASSERT_TRUE(launch(server.appBaseURL()));
     // Stopped while the others start, so that nothing of its own changes the files.
-    m_app->signal(SIGSTOP);
+    ASSERT_TRUE(m_app->stop()) << everything();
     const FolderSnapshot before({ m_home.home(), m_home.keychain() });
 
     const std::string script = m_home.root() + "/second.script";

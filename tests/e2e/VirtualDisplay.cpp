@@ -5,7 +5,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef TALLOWICK_DESKTOP
@@ -73,15 +72,12 @@ void VirtualDisplay::stop()
     m_server.reset();
 }
 
-void VirtualDisplay::freeze()
+::testing::AssertionResult VirtualDisplay::freeze()
 {
     if (!m_server)
-        return;
-    m_server->signal(SIGSTOP);
+        return ::testing::AssertionFailure() << "no X server to stop";
     // Stopped before the test goes on, so that no request sent after this is answered.
-    // The stop stays for ChildProcess's own wait, which looks only for the end.
-    siginfo_t stopped {};
-    while (waitid(P_PID, static_cast<id_t>(m_server->pid()), &stopped, WSTOPPED | WNOWAIT) != 0 && errno == EINTR) { }
+    return m_server->stop();
 }
 
 bool VirtualDisplay::startWindowManager(const std::string& directory)

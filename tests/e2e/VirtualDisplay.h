@@ -2,6 +2,8 @@
 
 #include "tests/support/ChildProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +31,8 @@ public:
     // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
     bool closeWindow(unsigned long window) const;
     // Stops the server without closing it (SIGSTOP): whoever is on it waits for answers
-    // that do not come, till stop().
-    void freeze();
+    // that do not come, till stop(). Fails, saying why, when the server did not stop.
+    ::testing::AssertionResult freeze();
     // Ends the server: whoever is on it loses the display.
     void stop();
 

@@ -1,6 +1,7 @@
 #include "platform/foundation/AppEnvironment.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Keychain.h"
+#include "tests/support/EnvironmentChange.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/WithoutRootRights.h"
 
@@ -17,38 +18,11 @@
 #include <unistd.h>
 
 using namespace platform;
+using testing_support::EnvironmentChange;
 using testing_support::TempHome;
 using testing_support::WithoutRootRights;
 
 namespace {
-
-// Sets or unsets environment variables while it lives.
-class EnvironmentChange {
-public:
-    void set(const char* name, std::optional<std::string> value)
-    {
-        if (!m_before.count(name)) {
-            const char* was = std::getenv(name);
-            m_before[name] = was ? std::optional<std::string>(was) : std::nullopt;
-        }
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvironmentChange()
-    {
-        for (const auto& [name, value] : m_before) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_before;
-};
 
 std::vector<std::string> namesIn(const std::string& folder)
 {

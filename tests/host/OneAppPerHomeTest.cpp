@@ -42,7 +42,7 @@ TEST(OneAppPerHome, ASecondLaunchEndsAtOnceUntilTheHolderIsGoneEvenByKill9)
     ASSERT_TRUE(server.waitForRequestTo(LoopbackServer::actionPath("getConfig"), ChildProcess::patience))
         << first.output() << first.errors();
     // Stopped, so that nothing of its own changes the files while the second one runs.
-    first.signal(SIGSTOP);
+    ASSERT_TRUE(first.stop());
     const FolderSnapshot before({ home.home(), home.keychain() });
 
     auto second = ChildProcess::run(headless(home, server, "second"), home.childEnvironment());

@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -36,6 +39,39 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extra
     for (auto& [name, entry] : byName)
         merged.push_back(entry);
     return merged;
+}
+
+// The threads of the process that /proc does not show stopped (state T), each as its id
+// and state ("4242 R"), empty when all are; nothing when the process has ended (its
+// main thread a zombie, or gone).
+std::optional<std::string> threadsNotStopped(int pid)
+{
+    const std::string process = std::to_string(pid);
+    const std::string tasks = "/proc/" + process + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder)
+        return std::nullopt;
+    std::optional<std::string> running = std::string();
+    while (const dirent* entry = readdir(folder)) {
+        const std::string thread = entry->d_name;
+        if (thread.empty() || thread[0] < '0' || thread[0] > '9')
+            continue;
+        std::ifstream stat(tasks + "/" + thread + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue; // a thread that has just ended
+        // "TID (NAME) STATE ...": the name may hold anything, ')' too.
+        auto nameEnd = line.rfind(')');
+        char state = nameEnd != std::string::npos && nameEnd + 2 < line.size() ? line[nameEnd + 2] : '?';
+        if (thread == process && (state == 'Z' || state == 'X')) {
+            running.reset();
+            break;
+        }
+        if (state != 'T')
+            *running += (running->empty() ? "" : ", ") + thread + " " + state;
+    }
+    closedir(folder);
+    return running;
 }
 
 std::vector<char*> pointers(std::vector<std::string>& strings)
@@ -177,6 +213,27 @@ void ChildProcess::signal(int number)
 {
     if (started() && !m_status)
         kill(m_pid, number);
+}
+
+::testing::AssertionResult ChildProcess::stop(std::chrono::milliseconds limit)
+{
+    if (!started() || m_status)
+        return ::testing::AssertionFailure() << "no process to stop";
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    kill(m_pid, SIGSTOP);
+    for (;;) {
+        auto running = threadsNotStopped(m_pid);
+        if (!running)
+            return ::testing::AssertionFailure() << "process " << m_pid << " ended instead of stopping (SIGSTOP)";
+        if (running->empty())
+            return ::testing::AssertionSuccess();
+        if (std::chrono::steady_clock::now() >= deadline)
+            return ::testing::AssertionFailure() << "process " << m_pid << " did not stop (SIGSTOP) within " << limit.count()
+                                                 << " ms; threads still not stopped (id and state in /proc): " << *running;
+        // Looks again as soon as the process ends, else after a millisecond.
+        pollfd ended { m_pidfd, POLLIN, 0 };
+        poll(&ended, m_pidfd >= 0 ? 1 : 0, 1);
+    }
 }
 
 bool ChildProcess::reap(bool block)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -37,6 +39,11 @@ public:
     // `count` of them have come (fewer when the limit passed first).
     std::vector<std::string> waitForLinesStarting(const std::string& prefix, std::size_t count, std::chrono::milliseconds limit = patience);
     void signal(int);
+    // Stops the child (SIGSTOP) and returns once every one of its threads is stopped, as
+    // /proc shows them: a signal is only on its way when kill returns, and a child still
+    // running then may yet be half way through writing its files. Fails, saying which
+    // threads were still running, past `limit` or when the child ends instead.
+    ::testing::AssertionResult stop(std::chrono::milliseconds limit = patience);
     // The exit status, or 128 + the signal that ended it; nothing when it did not end
     // within the limit.
     std::optional<int> waitForExit(std::chrono::milliseconds limit = patience);
