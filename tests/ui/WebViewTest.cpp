@@ -454,3 +454,32 @@ TEST_F(WebViewTest, GoingBackShowsThePageWhereItWasLeft)
     EXPECT_EQ(web->contentOffset().y, 1000);
     EXPECT_EQ(textsOf(textsDrawn(*web)), left);
 }
+
+// A new page is measured from its own top, whatever the page before it was scrolled to:
+// its height is reckoned from its first screenful, as a fresh view reckons it, not from
+// as far down as the old page was shown. Here the new page's first paragraphs are long
+// and its later ones short, so that measuring further down would reckon it shorter.
+TEST_F(WebViewTest, ANewPageIsMeasuredFromItsOwnTop)
+{
+    std::string html = "<title>说明</title><body>";
+    for (int row = 1; row <= 20; ++row)
+        html += "<p>" + std::to_string(row) + " " + std::string(60, 'x') + " " + std::string(60, 'y') + " " + std::string(60, 'z') + "</p>";
+    for (int row = 21; row <= 2000; ++row)
+        html += "<p>第" + std::to_string(row) + "行</p>";
+    server.reply("/long", { 200, "text/html; charset=utf-8", longPage(2000) });
+    server.reply("/tall", { 200, "text/html; charset=utf-8", html + "</body>" });
+
+    auto fresh = std::make_shared<WebView>(web->frame());
+    window->addSubview(fresh);
+    fresh->loadRequest(URLRequest { server.url("/tall") });
+    runUntilIdle();
+    ASSERT_GT(fresh->contentSize().height, 0);
+
+    load("/long");
+    web->setContentOffset({ 0, 30000 });
+    ASSERT_EQ(web->contentOffset().y, 30000);
+    load("/tall");
+    EXPECT_EQ(web->request().url, server.url("/tall"));
+    EXPECT_EQ(web->contentOffset().y, 0);
+    EXPECT_DOUBLE_EQ(web->contentSize().height, fresh->contentSize().height);
+}
