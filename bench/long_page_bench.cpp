@@ -27,7 +27,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/PageLayout.h"
 #include "platform/ui/RecordingPainter.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/UIDriver.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
@@ -126,24 +126,6 @@ private:
     int m_loads { 0 };
 };
 
-// The wheel as the desktop host turns it: the innermost scroll view under the pointer
-// that can still move that way moves 40 points a notch.
-void wheelNotch(Window& window, Point at, double points)
-{
-    auto hit = window.hitTest(at);
-    for (View* view = hit.get(); view; view = view->superview()) {
-        auto* scroll = dynamic_cast<ScrollView*>(view);
-        if (!scroll || !scroll->isScrollEnabled())
-            continue;
-        Point from = scroll->contentOffset();
-        double to = std::clamp(from.y + points, scroll->minimumContentOffset().y, std::max(scroll->minimumContentOffset().y, scroll->maximumContentOffset().y));
-        if (to != from.y) {
-            scroll->setContentOffset({ from.x, to });
-            return;
-        }
-    }
-}
-
 void measureSteps(Window& window, WebView& web, Renderer& renderer, const char* where)
 {
     std::printf("%s\n", where);
@@ -167,7 +149,8 @@ void measureSteps(Window& window, WebView& web, Renderer& renderer, const char* 
     RunLoop::main().runUntilIdle();
 
     print("scroll step, a wheel notch and a draw", sample([&] {
-        wheelNotch(window, middle, 40);
+        // As the desktop host turns a notch of the wheel.
+        UIDriver::scrollWheel(window, middle, { 0, 40 });
         RecordingPainter painter;
         painter.record(web);
     }), true);

@@ -26,6 +26,33 @@ function(tw_library name)
     target_link_libraries(${name}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
 endfunction()
 
+# Sets `result` to whether the target links the library, itself or through what it
+# links (the build's own targets; a library linked only through a generator expression
+# other than $<LINK_ONLY:...> is not seen).
+function(tw_links_to result target library)
+    set(${result} FALSE PARENT_SCOPE)
+    set(seen)
+    set(pending ${target})
+    while(pending)
+        list(POP_FRONT pending current)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" current "${current}")
+        if(current STREQUAL library)
+            set(${result} TRUE PARENT_SCOPE)
+            return()
+        endif()
+        if(NOT TARGET "${current}" OR current IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${current})
+        foreach(property IN ITEMS LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+            get_target_property(links ${current} ${property})
+            if(links)
+                list(APPEND pending ${links})
+            endif()
+        endforeach()
+    endwhile()
+endfunction()
+
 # One test program per folder of tests/, each test registered with CTest.
 function(tw_tests name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -35,6 +62,12 @@ function(tw_tests name)
     endif()
     add_executable(${name}_tests ${sources})
     target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} test_support GTest::gmock GTest::gtest_main)
+    # A program that can parse a page holds every page it parses against gumbo's own
+    # tree (tests/support/GumboTreeCheck).
+    tw_links_to(parses ${name}_tests platform_ui)
+    if(parses)
+        target_link_libraries(${name}_tests PRIVATE gumbo_tree_check)
+    endif()
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

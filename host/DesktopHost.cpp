@@ -12,7 +12,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/ui/Window.h"
 
@@ -413,20 +412,7 @@ void DesktopHost::scrollUnderMouse(Point delta)
         return;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    auto hit = window->hitTest(toPoints(x, y));
-    for (View* view = hit.get(); view; view = view->superview()) {
-        auto* scroll = dynamic_cast<ScrollView*>(view);
-        if (!scroll || !scroll->isScrollEnabled())
-            continue;
-        Point low = scroll->minimumContentOffset();
-        Point high = scroll->maximumContentOffset();
-        Point from = scroll->contentOffset();
-        Point to { std::clamp(from.x + delta.x, low.x, std::max(low.x, high.x)), std::clamp(from.y + delta.y, low.y, std::max(low.y, high.y)) };
-        if (to.x != from.x || to.y != from.y) {
-            scroll->setContentOffset(to);
-            return;
-        }
-    }
+    UIDriver::scrollWheel(*window, toPoints(x, y), delta);
 }
 
 void DesktopHost::handleKey(const SDL_KeyboardEvent& key)

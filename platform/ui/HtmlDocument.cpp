@@ -5,6 +5,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform {
 
@@ -49,6 +50,9 @@ bool isBlockTag(const std::string& tag)
             return true;
     return false;
 }
+
+// Read once per parse: nothing else is paid for the hook while no test has set it.
+std::atomic<HtmlDocument::ParseObserver> g_parseObserver { nullptr };
 
 // What a kept node costs, near enough, for the budget.
 std::size_t footprint(const HtmlDocument::Node& node)
@@ -155,17 +159,25 @@ GumboArena::Budget HtmlDocument::defaultBudget()
     return budget;
 }
 
+void HtmlDocument::observeParses(ParseObserver observer)
+{
+    g_parseObserver.store(observer, std::memory_order_release);
+}
+
 std::optional<HtmlDocument> HtmlDocument::parse(const std::string& html, const GumboArena::Budget& budget)
 {
-    HtmlDocument document;
-    GumboArena arena(budget);
-    GumboOutput* output = arena.parse(html);
-    if (!output)
-        return std::nullopt;
-    if (!copyTree(arena, output->document, document.m_nodes, budget.bytes - std::min(budget.bytes, arena.bytesInUse())))
-        return std::nullopt;
-    // The arena lets the output go; gumbo_destroy_output would recurse once per level.
-    return document;
+    std::optional<HtmlDocument> result;
+    {
+        // The arena lets the output go; gumbo_destroy_output would recurse once per level.
+        GumboArena arena(budget);
+        GumboOutput* output = arena.parse(html);
+        HtmlDocument document;
+        if (output && copyTree(arena, output->document, document.m_nodes, budget.bytes - std::min(budget.bytes, arena.bytesInUse())))
+            result = std::move(document);
+    }
+    if (auto observer = g_parseObserver.load(std::memory_order_acquire))
+        observer(html, result);
+    return result;
 }
 
 std::optional<std::size_t> HtmlDocument::firstElement(const std::string& tag) const

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
     static std::optional<HtmlDocument> parse(const std::string& html, const GumboArena::Budget& budget);
     // What a page may cost: 128 MiB and one second.
     static GumboArena::Budget defaultBudget();
+    // Test hook: called on the parse's thread after each parse, with the page and what
+    // the parse gave, so that a test program can hold every page it parses against
+    // another parser. Set it while no page is being parsed; nullptr takes it away.
+    using ParseObserver = void (*)(std::string_view html, const std::optional<HtmlDocument>& result);
+    static void observeParses(ParseObserver);
     // The name kept for an element of gumbo's tree: gumbo's own for the tags it knows,
     // else the source's, in lower case.
     static std::string tagName(const GumboElement&);

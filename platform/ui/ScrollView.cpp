@@ -69,6 +69,23 @@ void ScrollView::setContentOffset(Point offset, bool animated)
     startAnimation(offset, scrollAnimationDuration, TimingFunction::easeInEaseOut(), false);
 }
 
+bool ScrollView::scrollByWheel(Point delta)
+{
+    if (!m_scrollEnabled)
+        return false;
+    Point from = contentOffset();
+    Point to = clampedOffset({ from.x + delta.x, from.y + delta.y });
+    if (to == from)
+        return false;
+    // The delegate may let go of this view while it hears of the move.
+    auto protector = sharedView();
+    setContentOffset(to);
+    // What came into view may be shorter than it was reckoned, which moves the end up
+    // past where the content now stands. Going back to the end shows nothing new.
+    setContentOffset(clampedOffset(contentOffset()));
+    return true;
+}
+
 void ScrollView::setContentSize(Size size)
 {
     if (size == m_contentSize)

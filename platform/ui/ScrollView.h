@@ -51,6 +51,12 @@ public:
     // Animated: moves over scrollAnimationDuration on the run loop's clock, telling the
     // delegate of each step, and ends with scrollViewDidEndScrollingAnimation.
     void setContentOffset(Point, bool animated);
+    // A turn of the mouse wheel, or a trackpad's swipe, by this much: the content moves
+    // at once as far as its edges let it, and rests within the edges as they stand after
+    // the move, which a content measured as it comes into view may have moved. False
+    // when it cannot move that way (at its edge, or scrolling is off), so that the wheel
+    // goes on to a scroll view further out.
+    bool scrollByWheel(Point delta);
     const Size& contentSize() const { return m_contentSize; }
     void setContentSize(Size);
     const EdgeInsets& contentInset() const { return m_contentInset; }

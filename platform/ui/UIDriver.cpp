@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RecordingPainter.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -138,6 +139,18 @@ bool UIDriver::swipe(Window& window, Point from, Point to, int steps)
     }
     window.touchUp(to);
     return true;
+}
+
+bool UIDriver::scrollWheel(Window& window, Point windowPoint, Point delta)
+{
+    auto keep = window.sharedView();
+    auto hit = window.hitTest(windowPoint);
+    for (View* view = hit.get(); view; view = view->superview()) {
+        auto* scroll = dynamic_cast<ScrollView*>(view);
+        if (scroll && scroll->scrollByWheel(delta))
+            return true;
+    }
+    return false;
 }
 
 void UIDriver::touchDown(Point p)

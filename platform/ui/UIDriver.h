@@ -29,6 +29,10 @@ public:
     // Down at `from`, moves in equal steps, up at `to`.
     static bool swipe(Point from, Point to, int steps = 5);
     static bool swipe(Window&, Point from, Point to, int steps = 5);
+    // The mouse wheel turned over a point of the window (window coordinates), by this
+    // many points: the innermost scroll view under it that can still move that way
+    // moves (ScrollView::scrollByWheel), without a touch. False when none could.
+    static bool scrollWheel(Window&, Point windowPoint, Point delta);
     // The pieces of a gesture, for drags that check state on the way.
     static void touchDown(Point windowPoint);
     static void touchMove(Point windowPoint);

@@ -319,13 +319,15 @@ void WebView::commit(const Navigation& navigation, HtmlDocument document)
     m_layout = PageLayout(m_document);
     m_loading = false;
     // A new page shows from its top, one gone back to where it was left: measured down
-    // to there, so that it can be scrolled that far.
+    // to there, so that it can be scrolled that far, and no further. The bounds still
+    // stand where the old page was scrolled to until the offset moves.
     Point top = minimumContentOffset();
     double left = navigation.type == WebViewNavigationType::BackForward ? navigation.entry.offset.y : top.y;
     m_layout.setWidth(bounds().width());
     m_layout.layOutThrough(left + bounds().height());
-    layOutShownPart();
+    setContentSize({ bounds().width(), m_layout.height() });
     setContentOffset({ top.x, std::clamp(left, top.y, maximumContentOffset().y) });
+    layOutShownPart();
     setNeedsDisplay();
     if (auto delegate = m_delegate.lock())
         delegate->webViewDidFinishLoad(*this);

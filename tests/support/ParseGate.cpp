@@ -60,10 +60,14 @@ public:
     {
         {
             std::lock_guard lock(m_mutex);
-            if (&run != m_held || m_ended)
+            if (!m_held) {
+                m_endedUnheld = true;
+            } else if (&run == m_held && !m_ended) {
+                m_ended = true;
+                m_stepsAtEnd = run.steps();
+            } else {
                 return;
-            m_ended = true;
-            m_stepsAtEnd = run.steps();
+            }
         }
         m_changed.notify_all();
     }
@@ -91,6 +95,7 @@ public:
     bool m_endAsked { false };
     bool m_goneOn { false };
     bool m_ended { false };
+    bool m_endedUnheld { false }; // a run ended while none was held
     std::size_t m_stepsAtEnd { 0 };
 
 private:
@@ -133,6 +138,15 @@ std::size_t ParseGate::waitUntilHeld()
 {
     std::unique_lock lock(m_watch->m_mutex);
     m_watch->waitFor(lock, "no parse was held", [&] { return m_watch->m_held != nullptr; });
+    return m_watch->m_heldAt;
+}
+
+std::optional<std::size_t> ParseGate::waitUntilHeldOrEnded()
+{
+    std::unique_lock lock(m_watch->m_mutex);
+    m_watch->waitFor(lock, "no parse was held or ended", [&] { return m_watch->m_held != nullptr || m_watch->m_endedUnheld; });
+    if (!m_watch->m_held)
+        return std::nullopt;
     return m_watch->m_heldAt;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -31,6 +32,9 @@ public:
 
     // Until a run is held; the step it is held at (0 before the run).
     std::size_t waitUntilHeld();
+    // The same, or until a run has ended without being held (one past its budget before
+    // it came to the gate): then nothing.
+    std::optional<std::size_t> waitUntilHeldOrEnded();
     // Until the held run is past its deadline (its budget's time, from its start).
     void waitUntilHeldRunIsPastItsDeadline();
     void release();

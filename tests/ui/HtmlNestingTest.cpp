@@ -345,7 +345,9 @@ TEST(GumboArena, EndsARunWhereverItIsWhenAskedTo)
 }
 
 // Each parse of an arena is a run of its own: one that the app's quitting ended, here at
-// an allocation, leaves nothing behind that ends the next.
+// an allocation, leaves nothing behind that ends the next. The quitting signals the held
+// run's thread before it lets the gate go, so the run's handler has always left its word
+// to stop by the time the run ends: a word kept for the next run would end it at once.
 TEST(GumboArena, ParsesAgainAfterARunWasEnded)
 {
     const std::size_t block = 64 << 10;
@@ -366,23 +368,42 @@ TEST(GumboArena, ParsesAgainAfterARunWasEnded)
 
 // A run past its deadline ends where it is, without waiting for its next allocation: the
 // deadline is a timer of the run's thread. Here the run is held at an allocation, with
-// half a buffer of text to go before its next one, until the page budget's second has
-// passed.
+// half a buffer of text to go before its next one, until its deadline has passed. A run
+// that comes to that allocation only after its deadline (on a busy machine) is never
+// held and shows nothing: it is tried again with twice the time, up to the gate's limit.
 TEST(GumboArena, EndsARunAtItsDeadlineBeforeItsNextAllocation)
 {
     const std::size_t block = 64 << 10;
     const std::string page = ParseGate::pageWithSlowText(100, block);
-    ParseGate gate(block);
-    GumboArena arena(HtmlDocument::defaultBudget());
-    std::atomic<bool> parsed { true };
-    std::thread run([&] { parsed = arena.parse(page) != nullptr; });
-    std::size_t held = gate.waitUntilHeld();
-    gate.waitUntilHeldRunIsPastItsDeadline();
-    gate.release();
-    std::size_t steps = gate.stepsAtEnd();
-    run.join();
-    EXPECT_FALSE(parsed);
-    EXPECT_EQ(steps, held) << "the run went on to its next allocation";
+    const std::chrono::steady_clock::duration longest = ParseGate::waitLimit;
+    for (std::chrono::steady_clock::duration time = std::chrono::milliseconds(100);; time = std::min(2 * time, longest)) {
+        auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+        SCOPED_TRACE("a budget of " + std::to_string(milliseconds) + " ms");
+        ParseGate gate(block);
+        GumboArena::Budget budget = HtmlDocument::defaultBudget();
+        budget.time = time;
+        GumboArena arena(budget);
+        std::atomic<bool> parsed { true };
+        std::thread run([&] { parsed = arena.parse(page) != nullptr; });
+        std::optional<std::size_t> held = gate.waitUntilHeldOrEnded();
+        if (!held) {
+            run.join();
+            if (::testing::Test::HasFailure())
+                return;
+            if (time == longest) {
+                ADD_FAILURE() << "no run came to its allocation of " << block << " bytes within " << milliseconds << " ms";
+                return;
+            }
+            continue;
+        }
+        gate.waitUntilHeldRunIsPastItsDeadline();
+        gate.release();
+        std::size_t steps = gate.stepsAtEnd();
+        run.join();
+        EXPECT_FALSE(parsed);
+        EXPECT_EQ(steps, *held) << "the run went on to its next allocation";
+        return;
+    }
 }
 
 namespace {

@@ -347,6 +347,18 @@ std::string longPage(int rows)
     return html + "</body>";
 }
 
+// A page of 2000 paragraphs, the first 20 several lines long and the others one line:
+// a page whose height, reckoned from its first screenful, shrinks as it is scrolled.
+std::string tallThenShortPage()
+{
+    std::string html = "<title>说明</title><body>";
+    for (int row = 1; row <= 20; ++row)
+        html += "<p>" + std::to_string(row) + " " + std::string(60, 'x') + " " + std::string(60, 'y') + " " + std::string(60, 'z') + "</p>";
+    for (int row = 21; row <= 2000; ++row)
+        html += "<p>第" + std::to_string(row) + "行</p>";
+    return html + "</body>";
+}
+
 // What the web view draws, in window coordinates, clipped away or not.
 std::vector<PaintEntry> textsDrawn(WebView& web)
 {
@@ -453,4 +465,52 @@ TEST_F(WebViewTest, GoingBackShowsThePageWhereItWasLeft)
     EXPECT_EQ(web->request().url, server.url("/long"));
     EXPECT_EQ(web->contentOffset().y, 1000);
     EXPECT_EQ(textsOf(textsDrawn(*web)), left);
+}
+
+// A new page is measured from its own top, whatever the page before it was scrolled to:
+// its height is reckoned from its first screenful, as a fresh view reckons it, not from
+// as far down as the old page was shown. Here the new page's first paragraphs are long
+// and its later ones short, so that measuring further down would reckon it shorter.
+TEST_F(WebViewTest, ANewPageIsMeasuredFromItsOwnTop)
+{
+    server.reply("/long", { 200, "text/html; charset=utf-8", longPage(2000) });
+    server.reply("/tall", { 200, "text/html; charset=utf-8", tallThenShortPage() });
+
+    auto fresh = std::make_shared<WebView>(web->frame());
+    window->addSubview(fresh);
+    fresh->loadRequest(URLRequest { server.url("/tall") });
+    runUntilIdle();
+    ASSERT_GT(fresh->contentSize().height, 0);
+
+    load("/long");
+    web->setContentOffset({ 0, 30000 });
+    ASSERT_EQ(web->contentOffset().y, 30000);
+    load("/tall");
+    EXPECT_EQ(web->request().url, server.url("/tall"));
+    EXPECT_EQ(web->contentOffset().y, 0);
+    EXPECT_DOUBLE_EQ(web->contentSize().height, fresh->contentSize().height);
+}
+
+// The wheel leaves a page at its end however far it is flicked: the rows that come into
+// view on the way are shorter than those the page's height was reckoned from, so the end
+// moves up as they show, and the page rests at the end as it stands then, its last row
+// 8 points above the view's bottom. A notch further moves nothing.
+TEST_F(WebViewTest, TheWheelLeavesAPageAtItsEnd)
+{
+    server.reply("/tall", { 200, "text/html; charset=utf-8", tallThenShortPage() });
+    load("/tall");
+    const Point over = web->frame().center();
+    double reckoned = web->maximumContentOffset().y;
+
+    ASSERT_TRUE(UIDriver::scrollWheel(*window, over, { 0, 10 * reckoned }));
+    EXPECT_LT(web->maximumContentOffset().y, reckoned) << "the page did not shrink as its rows showed";
+    EXPECT_DOUBLE_EQ(web->contentOffset().y, web->maximumContentOffset().y);
+    auto end = textsDrawn(*web);
+    ASSERT_FALSE(end.empty());
+    EXPECT_EQ(end.back().text, "第2000行");
+    EXPECT_DOUBLE_EQ(end.back().rect.maxY() + 8, web->frame().maxY());
+
+    double rested = web->contentOffset().y;
+    EXPECT_FALSE(UIDriver::scrollWheel(*window, over, { 0, 40 }));
+    EXPECT_DOUBLE_EQ(web->contentOffset().y, rested);
 }
