@@ -1,7 +1,5 @@
 #include "tests/support/ProxyEnvironment.h"
 
-#include <cstdlib>
-
 namespace testing_support {
 
 namespace {
@@ -10,34 +8,14 @@ const char* const proxyVariables[] = { "http_proxy", "HTTP_PROXY", "https_proxy"
 
 }
 
-ProxyEnvironment::ProxyEnvironment()
-{
-    for (const char* name : proxyVariables) {
-        const char* value = std::getenv(name);
-        m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    clear();
-}
+ProxyEnvironment::ProxyEnvironment() { clear(); }
 
-ProxyEnvironment::~ProxyEnvironment()
-{
-    for (const auto& [name, value] : m_saved) {
-        if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-}
-
-void ProxyEnvironment::set(const std::string& name, const std::string& value)
-{
-    ::setenv(name.c_str(), value.c_str(), 1);
-}
+void ProxyEnvironment::set(const std::string& name, const std::string& value) { m_change.set(name.c_str(), value); }
 
 void ProxyEnvironment::clear()
 {
     for (const char* name : proxyVariables)
-        ::unsetenv(name);
+        m_change.set(name, std::nullopt);
 }
 
 }

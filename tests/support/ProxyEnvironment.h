@@ -1,9 +1,8 @@
 #pragma once
 
-#include <optional>
+#include "tests/support/EnvironmentChange.h"
+
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace testing_support {
 
@@ -14,7 +13,6 @@ namespace testing_support {
 class ProxyEnvironment {
 public:
     ProxyEnvironment();
-    ~ProxyEnvironment();
     ProxyEnvironment(const ProxyEnvironment&) = delete;
     ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
 
@@ -23,7 +21,7 @@ public:
     void clear();
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    EnvironmentChange m_change;
 };
 
 }
